@@ -1,40 +1,566 @@
 #include "devices/cat_out.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/trace_log.h"
 #include "civ/accessory_ports.h"
-#include "platform/serial_port.h"
+#include "civ/civ_frame.h"
+#include "civ/civ_options.h"
+#include "civ/civ_setters.h"
+#include "civ/engine_options.h"
+#include "civ/filter_widths.h"
+#include "civ/frequency_options.h"
+#include "civ/frequency_state.h"
+#include "civ/radio_init.h"
+#include "civ/reply_processing.h"
+#include "devices/amplifiers.h"
+#include "devices/cw_keyboard.h"
+#include "devices/device_options.h"
+#include "devices/keying.h"
+#include "panel/band_table.h"
+#include "panel/panel_options.h"
+#include "panel/swl_panel.h"
+#include "platform/window.h"
+#include "settings/settings_options.h"
 
 int g_test = 0;
+plat::PortHandle g_thpport[kThpPorts] = {plat::kInvalidPort, plat::kInvalidPort, plat::kInvalidPort,
+                                         plat::kInvalidPort, plat::kInvalidPort};
+int g_thpopen[kThpPorts] = {0, 0, 0, 0, 0};
+int g_activethp = 0;
+int g_thpidrequest = 0;
+int g_rttyreverse = 0;
+int g_pskreverse = 0;
+
+namespace {
+
+constexpr unsigned kSendBackMs = 1400;     // a rounded or refused "FA" is answered after this
+constexpr unsigned kPerseusHoldMs = 500;   // the Perseus reports our own change back
+constexpr unsigned kPanHoldMs = 1400;
+constexpr unsigned kMuteDelayMs = 800;
+constexpr unsigned kCwKeyboardCommand = 5019;  // the main frame's CW keyboard toggle
+
+struct ThpPortState {
+    std::uint8_t carry[kThpCarrySize];
+    int carrylen = 0;
+    int keyed = 0;  // this port's "TX" keyed the transmitter
+};
+ThpPortState g_thpstate[kThpPorts];
+
+// Last values the follower sent.
+struct FollowerCopies {
+    double vfoA = 0, vfoB = 0;
+    int mode = 0;
+    int bandrow = -1;
+    int filter = -1;
+};
+FollowerCopies g_followed;
+
+int g_aistate = 0;        // the "AI" level a client stored
+int g_pollatstart = 0;    // "THP POLL" was on when the ports opened
+
+bool PortIsConfigured(const char* name) { return name[0] && name[0] != '0' && !plat::IsNoPortName(name); }
+bool AcomConfigured() { return g_acomcomport[0] == 'C' || g_acomcomport[0] == 'c'; }
+bool SplitOrDual() { return g_split || g_dual; }
+
+int Send(const char* text) { return SendToTHP(reinterpret_cast<const std::uint8_t*>(text), int(std::strlen(text))); }
+
+void SendFreq(const char* prefix, double mhz) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%s%011.0f;", prefix, mhz * 1e6);
+    Send(buf);
+}
+
+// Printable text of CAT bytes for the trace.
+std::string Printable(const std::uint8_t* data, int n) {
+    std::string s;
+    s.reserve(std::size_t(n));
+    for (int k = 0; k < n; ++k) s.push_back(data[k] >= 0x20 && data[k] < 0x7F ? char(data[k]) : '.');
+    return s;
+}
+
+void ReleaseIfKeyed(int index, const char* why) {
+    if (!g_thpstate[index].keyed) return;
+    g_thpstate[index].keyed = 0;
+    WriteTracef("THP port %d lost while keyed", index + 1);
+    ReleaseAllKeying(why);
+}
+
+// A port that failed in use: closed and reported once; a transmitter it
+// keyed is released, so a vanished logger never leaves the radio sending.
+void LoseThpPort(int index) {
+    WriteTracef("THP port %d failed", index + 1);
+    ReportDefectivePort(g_thpport[index]);
+    plat::SerialClose(g_thpport[index]);
+    g_thpopen[index] = 0;
+    g_thpstate[index].carrylen = 0;
+    ReleaseIfKeyed(index, "CAT port lost");
+}
+
+// ---- "FA", "FB" and "MD" sets ------------------------------------------------
+
+void SetVfoBFromCat(double mhz) {
+    if (CompareFrequencies(mhz, g_vfobfreq) == 0) return;
+    SetVfoB(mhz);
+    if (g_dual)
+        SendFreqToRX340();
+    else
+        SetRadioFrequenciesVFOB();
+}
+
+void MoveVfoA(double mhz) {
+    const int before = g_bandrow;
+    UpdateBandStack(mhz, 0);
+    if (g_bandrow == before || g_bandrow > 20) {
+        WriteTrace("new thp freq no band change");
+        g_vfoafreq = mhz;
+        if (g_swlpanel) {
+            g_swlpanel->vfoAFreq = mhz;
+            g_swlpanel->SetPanelTuning(mhz, 0, 0, 0, 0, 0);
+        }
+        SetRadioFrequencies();
+        return;
+    }
+    WriteTrace("Band change from thp");
+    g_bandstack[g_bandrow].last = mhz;
+    if (g_swlpanel) g_swlpanel->SelectBand(g_bandrow);
+    g_bandreportpending = 1;
+    SetCivTimer(TIMER_THP_FREQ, kSendBackMs);
+}
+
+void OnFaSet(const std::string& text) {
+    const long long hz = CatSetHz(text);
+    if (hz < 0) return;
+    const double f = double(hz) / 1e6;
+    if (g_bandreportpending) {
+        WriteTrace("fabuf with need send back");
+        if (CompareFrequencies(f, g_vfoafreq) != 0) {
+            SendFreq("FA", g_vfoafreq);
+            g_bandreportpending = 0;
+        }
+        return;
+    }
+    if (g_tuning) return;
+    const double step = g_swlpanel ? g_swlpanel->step : 1;
+    const double rounded = double(RoundHzToStep(hz, step)) / 1e6;
+    if (CompareFrequencies(rounded, f) != 0) {
+        g_bandreportpending = 1;
+        SetCivTimer(TIMER_THP_FREQ, kSendBackMs);
+        WriteTrace("round need send back");
+    }
+    if (!g_thppoll || !SplitOrDual() || g_freqonly) {
+        if (CompareFrequencies(rounded, g_vfoafreq) != 0 && !g_tunemodeon) MoveVfoA(rounded);
+        return;
+    }
+    WriteTrace("fabuf with split");
+    if (g_tuning) return;
+    WriteTrace("fabuf with split, tuning off");
+    if (CompareFrequencies(rounded, g_vfobfreq) == 0) return;
+    WriteTrace("fabuf with split, tuning off, new freq");
+    HoldFrequencyReports(kPanHoldMs);
+    SetVfoB(rounded);
+    if (g_split)
+        SetRadioFrequenciesVFOB();
+    else
+        SendFreqToRX340();
+    if (g_diversity && CompareFrequencies(rounded, g_vfoafreq) != 0) MoveVfoA(rounded);
+}
+
+void OnVfoBSet(const std::string& text) {
+    if (g_tuning && g_lppandirect) return;
+    const long long hz = CatSetHz(text);
+    if (hz >= 0) SetVfoBFromCat(double(hz) / 1e6);
+}
+
+void OnModeSet(const std::string& text) {
+    const int digit = CatSetDigit(text);
+    if (digit < 0) return;
+    const char mode = ModeFromCatDigit(char('0' + digit), char(g_vfoamode), CurrentCatModeOptions());
+    if (!mode || mode == g_vfoamode) return;
+    if (mode != '3' && mode != '2' && CwKeyboardOn()) {
+        g_keyerforcedoff = 1;
+        if (g_timerwindow) g_timerwindow->SendMessage(plat::WM_COMMAND, kCwKeyboardCommand, 0);
+    }
+    // The reverse modes have no tuning code: without one the band plan
+    // would pick a mode the client never asked for, so their own button is
+    // pressed after the re-tune.
+    const int code = ModeCodeForModeChar(mode);
+    if (code) TuneToFrequency(g_vfoafreq, code);
+    if (ModeCharForCode(code) != mode && g_swlpanel) g_swlpanel->PressModeButton(mode);
+}
+
+// "FR"/"FT" sets switch split as the emulated radio would; like that radio
+// they are not answered (an answer reads as a failed check to the client).
+int g_lastft = 0;
+void OnReceiveVfoSet(int n) {
+    if (g_freqonly) return;
+    if ((n == g_lastft) == (g_split != 0) && g_swlpanel) g_swlpanel->ToggleSplit();
+}
+void OnTransmitVfoSet(int n) {
+    g_lastft = n;
+    if (g_freqonly) return;
+    if (((n == 0 && g_split) || (n == 1 && !g_split)) && g_swlpanel) g_swlpanel->ToggleSplit();
+}
+
+int DriveFactor() {
+    if (g_ampdrivebyband && g_bandrow >= 0 && g_bandrow < kBandRows) return g_ampdrive[std::size_t(g_bandrow)];
+    return g_ampdrivefactor;
+}
+
+int FilterWidthHz() { return FilterEntry(g_rxfilter, UsesAmTable(g_vfoamode)).hz; }
+
+// Answers and executes one read's commands in the table's order.
+void RunBatch(const CatBatch& b, int port) {
+    char buf[48];
+    const CatModeOptions opt = CurrentCatModeOptions();
+    const CSwlPanel& panel = PanelState();
+    if (b.has(kCatPC)) {
+        WriteTrace("turn on expert");
+        g_experton = 1;
+        const std::string& t = b.text[kCatPC];
+        if (t == "PC;") {
+            std::snprintf(buf, sizeof buf, "PC%03d;", CatPowerPercent(PercentLevel(g_power), DriveFactor()));
+            Send(buf);
+        } else if (int n = CatPowerSet(t); n >= 0) {
+            g_power = CatPowerFromPercent(n, DriveFactor());
+            SetTxPower(g_power);
+        }
+    }
+    if (b.text[kCatSB] == "SB;") Send(g_dual ? "SB1;" : "SB0;");
+    if (b.text[kCatFI] == "FI;") Send("FI5000;");
+    if (b.has(kCatBW)) {
+        std::snprintf(buf, sizeof buf, "BW%04d;", FilterWidthHz() / 10);
+        Send(buf);
+    }
+    if (b.has(kCatIS)) {
+        const bool cw = g_vfoamode == '3' || g_vfoamode == '2';
+        int shift = (g_pbton ? g_passbandshift : 0) + (cw ? g_bfo : 1500);
+        if (shift < 0) shift = 0;
+        std::snprintf(buf, sizeof buf, "IS %04d;", shift > 9999 ? 9999 : shift);
+        Send(buf);
+    }
+    if (b.has(kCatFW)) {
+        std::snprintf(buf, sizeof buf, "FW%04d;", FilterWidthHz() / 10);
+        Send(buf);
+    }
+    if (b.has(kCatTQ)) Send(g_transmitting ? "TQ1;" : "TQ0;");
+    if (b.has(kCatSM)) Send("SM0000;");
+    if (b.has(kCatIF)) Send(CatStatusText(g_vfoafreq, g_transmitting, CatModeDigit(char(g_vfoamode)), g_split).c_str());
+    if (b.has(kCatAI)) {
+        const std::string& t = b.text[kCatAI];
+        if (t == "AI;") {
+            std::snprintf(buf, sizeof buf, "AI%d;", g_aistate);
+            Send(buf);
+        } else if (int d = CatSetDigit(t); d >= 0) {
+            g_aistate = d;
+            Send(t.c_str());
+        }
+    }
+    if (b.has(kCatTX)) {
+        g_thpstate[port - 1].keyed = 1;
+        keyon();
+    }
+    if (b.has(kCatRX)) {
+        g_thpstate[port - 1].keyed = 0;
+        keyoff();
+    }
+    if (b.has(kCatMX)) Send("MX0;");
+    if (b.has(kCatLK)) Send("LK0;");
+    if (b.has(kCatRM)) Send("RM10000;");
+    if (b.has(kCatPT)) Send("PT06;");
+    if (b.has(kCatSH)) Send("SH00;");
+    if (b.has(kCatSL)) Send("SL00;");
+    if (b.has(kCatK2)) Send("K22;");
+    if (b.has(kCatK3)) {
+        std::snprintf(buf, sizeof buf, "K3%c;", b.text[kCatK3][2]);
+        Send(buf);
+    }
+    if (b.has(kCatID)) Send("ID017;");
+    if (b.has(kCatDT)) Send("DT0;");
+    if (!g_lppandirect && b.has(kCatFR)) {
+        if (b.text[kCatFR] == "FR;") Send("FR0;");
+        else if (int n = CatSetDigit(b.text[kCatFR]); n >= 0) OnReceiveVfoSet(n);
+    }
+    if (!g_lppandirect && b.has(kCatFT)) {
+        if (b.text[kCatFT] == "FT;") Send(g_split ? "FT1;" : "FT0;");
+        else if (int n = CatSetDigit(b.text[kCatFT]); n >= 0) OnTransmitVfoSet(n);
+    }
+    if (b.has(kCatPS)) Send("PS1;");
+    if (b.has(kCatPA)) Send(panel.preamp ? "PA1;" : "PA0;");
+    if (b.has(kCatRA)) Send(panel.attenuator ? "RA01;" : "RA00;");
+    if (b.has(kCatCW)) {
+        int pitch = g_bfo / 10;
+        std::snprintf(buf, sizeof buf, "CW%02d;", pitch < 0 ? 0 : (pitch > 99 ? 99 : pitch));
+        Send(buf);
+    }
+    if (b.has(kCatFA)) {
+        const std::string& t = b.text[kCatFA];
+        if (port == g_thpvfobport) {
+            if (t == "FA;") SendFreq("FA", g_vfobfreq);
+            else OnVfoBSet(t);
+        } else if (t == "FA;") {
+            SendFreq("FA", g_vfoafreq);
+        } else {
+            OnFaSet(t);
+        }
+    }
+    if (b.has(kCatFB)) {
+        const std::string& t = b.text[kCatFB];
+        if (t == "FB;") SendFreq("FB", g_vfobfreq);
+        else if (!g_thppoll) OnVfoBSet(t);
+    }
+    if (b.has(kCatBG)) {
+        std::snprintf(buf, sizeof buf, "%.2s00;", b.text[kCatBG].c_str());
+        Send(buf);
+    }
+    if (b.has(kCatMD)) {
+        const std::string& t = b.text[kCatMD];
+        if (t == "MD;") {
+            std::snprintf(buf, sizeof buf, "MD%c;", CatAnswerModeDigit(char(g_vfoamode), opt));
+            Send(buf);
+        } else if (!g_lppandirect) {
+            OnModeSet(t);
+        }
+    }
+}
+
+}  // namespace
+
+void SetVfoB(double mhz) {
+    g_vfobfreq = mhz;
+    if (g_swlpanel) {
+        g_swlpanel->vfoBFreq = mhz;
+        g_swlpanel->SetFrequency2(mhz);
+    }
+}
+
+void OnThpFreqTimer() {
+    KillCivTimer(TIMER_THP_FREQ);
+    if (!g_bandreportpending) return;
+    g_bandreportpending = 0;
+    SendFreq("FA", g_vfoafreq);
+}
+
+CatModeOptions CurrentCatModeOptions() {
+    CatModeOptions o;
+    o.lppanDirect = g_lppandirect != 0;
+    o.thpPoll = g_thppoll != 0;
+    o.rttyReverse = g_rttyreverse != 0;
+    o.pskReverse = g_pskreverse != 0;
+    return o;
+}
+
+// ---- Ports ----------------------------------------------------------------------
+
+void OpenThpPorts() {
+    const char* names[kThpPorts] = {g_thpcomport, g_thpxcomport[0], g_thpxcomport[1], g_thpxcomport[2],
+                                    g_thpxcomport[3]};
+    g_pollatstart = g_thppoll;
+    for (int i = 0; i < kThpPorts; ++i) {
+        if (!PortIsConfigured(names[i])) continue;
+        // Reopening drops the old link: a transmitter it keyed is let go.
+        ReleaseIfKeyed(i, "CAT port reopened");
+        g_thpport[i] = OpenThpPort(g_thpport[i], g_thpbaud, names[i], 1, 1);
+        g_thpopen[i] = g_thpport[i] != plat::kInvalidPort;
+        g_thpstate[i].carrylen = 0;
+        if (g_thpopen[i]) RegisterPortOwner(&g_thpport[i], names[i]);
+    }
+}
+
+void CloseThpPorts() {
+    for (int i = 0; i < kThpPorts; ++i) {
+        if (g_thpport[i] != plat::kInvalidPort) plat::SerialClose(g_thpport[i]);
+        g_thpopen[i] = 0;
+        g_thpstate[i].carrylen = 0;
+        ReleaseIfKeyed(i, "CAT port closed");
+    }
+}
+
+int SendToTHP(const std::uint8_t* bytes, int length) {
+    if (g_test == 3 && g_activethp != 5) return 0;
+    if (g_trace > 0) WriteTracef("Send to THP %d %s", g_activethp, HexBytes(bytes, length).c_str());
+    if (!g_thpopen[0]) return -1;
+    int rc = -1;
+    for (int i = 1; i <= kThpPorts; ++i) {
+        plat::PortHandle& h = g_thpport[i - 1];
+        if (i == 1 && AcomConfigured() && g_activethp != 1) continue;
+        if (g_activethp == 0 && i == g_nothpautoinfo) continue;
+        WriteTracef("activeTHP %d, i %d, id %d, noauto %d", g_activethp, i, h, g_nothpautoinfo);
+        if (!(g_activethp == 0 || g_activethp == i) || h == plat::kInvalidPort || (g_perseuspan && i == 1)) continue;
+        if (g_activethp == 0 && i == g_thpvfobport) continue;
+        if (g_experton && i == g_ampthp && g_activethp != i) {
+            WriteTrace("Block not for AMP");
+            continue;
+        }
+        rc = plat::SerialWrite(h, bytes, length);
+        if (g_trace > 0)
+            WriteTracef("THP write rc=%d, length=%d, error=%d, activeTHP %d", rc, length, rc < 0 ? 1 : 0, g_activethp);
+        if (rc < 0) LoseThpPort(i - 1);
+    }
+    return rc;
+}
+
+void ReadTHPPort(int n) {
+    if (n < 1 || n > kThpPorts || !g_thpopen[0]) return;
+    const int i = n - 1;
+    if (g_thpport[i] == plat::kInvalidPort) return;
+    ThpPortState& st = g_thpstate[i];
+    WriteTrace("thp read called");
+    std::uint8_t buf[kThpReadSize];
+    std::memcpy(buf, st.carry, std::size_t(st.carrylen));
+    const int got = plat::SerialRead(g_thpport[i], buf + st.carrylen, kThpReadSize - st.carrylen);
+    if (got < 0) {
+        LoseThpPort(i);
+        return;
+    }
+    if (got == 0) return;
+    WriteTracef("thp read port %d has data", i);
+    const int total = st.carrylen + got;
+    st.carrylen = 0;
+    if (g_trace > 1) WriteTracef("before THP count %d %s", total, Printable(buf, total).c_str());
+    if (g_test == 3) return;
+    if (g_perseuspan && n == 1) {
+        const int rest = ReadPerseus(buf, total);
+        std::memcpy(st.carry, buf + total - rest, std::size_t(rest));
+        st.carrylen = rest;
+        return;
+    }
+    CatBatch batch;
+    const int tail = ParseTHPCommands(buf, total, &batch);
+    std::memcpy(st.carry, buf + total - tail, std::size_t(tail));
+    st.carrylen = tail;
+    WriteTracef("From THP count %d %s", total, Printable(buf, total).c_str());
+    RunBatch(batch, n);
+}
+
+// ---- Modes and the follower ------------------------------------------------------
+
+char CatModeDigit(char mode) { return CatSentModeDigit(mode, CurrentCatModeOptions()); }
+
+char SendModeToTHP(char mode, int kind) {
+    const char digit = CatModeDigit(mode);
+    if (kind == 0) return digit;
+    if (kind == 2 && g_amtnactive) return digit;
+    if (g_lppandirect && (mode == '4' || mode == ';')) Send("ZZMD10;");
+    const char text[5] = {'M', 'D', digit, ';', 0};
+    Send(text);
+    return digit;
+}
+
+void SendMultiRxToTHP() {
+    const long khz = long(std::trunc(1000 * std::fabs(g_vfoafreq - g_vfobfreq)));
+    Send(SplitOrDual() && khz < g_maxpanwidth / 2 ? "ZZMU1;" : "ZZMU0;");
+}
+
+void MuteSecondReceiver(int a) {
+    if (!g_thpopen[0] || !g_pollatstart) return;
+    if (!g_dual) a = 0;
+    KillCivTimer(TIMER_RX2_MUTE);
+    g_activethp = 1;
+    if (a == 2) {
+        SetCivTimer(TIMER_RX2_MUTE, kMuteDelayMs);
+        return;
+    }
+    if (g_perseuspan) {
+        const std::uint8_t f[8] = {0xFE, 0xFE, 0xE1, 0xE0, 0x70, 0x05, std::uint8_t(a), 0xFD};
+        SendToPerseus(f, 8);
+    }
+    if (g_lppandirect) {
+        const char text[7] = {'Z', 'Z', 'M', 'A', char('1' - a), ';', 0};
+        Send(text);
+    }
+}
+
+// FE FE E1 E0 05 + the frequency less the transverter offset; the
+// receiver's report of it is held off.
+static void SendFrequencyToPerseus(double mhz) {
+    std::uint8_t f[11] = {0xFE, 0xFE, 0xE1, 0xE0, 0x05};
+    if (FrequencyToBcd(mhz - g_tvoffset, f + 5)) {
+        f[10] = 0xFD;
+        SendToPerseus(f, 11);
+    }
+    HoldFrequencyReports(kPerseusHoldMs);
+}
+
+void FollowFrequency() {
+    const bool perseus = g_perseuspan != 0;
+    const bool fm = g_vfoamode == '5';
+    if (g_thpidrequest && !perseus) {
+        g_thpidrequest = 0;
+        Send("ID;");
+    }
+    if (CompareFrequencies(g_vfoafreq, g_followed.vfoA) != 0) {
+        g_followed.vfoA = g_vfoafreq;
+        if (!(g_thppoll && SplitOrDual() && !fm)) SendFreq("FA", g_vfoafreq);
+        if (perseus && !(SplitOrDual() && !fm)) {
+            WriteTrace("Send A X1");
+            SendFrequencyToPerseus(g_vfoafreq);
+        }
+        if (g_lppandirect) HoldFrequencyReports(kPanHoldMs);
+    }
+    if (SplitOrDual() && CompareFrequencies(g_vfobfreq, g_followed.vfoB) != 0) {
+        g_followed.vfoB = g_vfobfreq;
+        SendFreq("FB", g_vfobfreq);
+        if (g_thpvfobport >= 1 && g_thpvfobport <= kThpPorts) {
+            const int saved = g_activethp;
+            g_activethp = g_thpvfobport;
+            SendFreq("FA", g_vfobfreq);
+            g_activethp = saved;
+        }
+        if (perseus) {
+            WriteTrace("Send B X1");
+            SendFrequencyToPerseus(g_vfobfreq);
+        }
+        if (g_lppandirect) HoldFrequencyReports(kPanHoldMs);
+    }
+    if (g_vfoamode != g_followed.mode) {
+        g_followed.mode = g_vfoamode;
+        SendModeToTHP(char(g_vfoamode), 2);
+        if (perseus) {
+            PerseusModeCode();
+            if (!g_dual) MuteSecondReceiver(0);
+        }
+    }
+    if (perseus) PerseusFilterCode();
+    if (g_bandrow != g_followed.bandrow) {
+        g_followed.bandrow = g_bandrow;
+        if (g_usingpgxlamp && !g_pgxlstatuschange && g_bandrow >= 0 && g_bandrow < kBandRows) {
+            WriteTracef("thplog current band %d", g_bandrow);
+            SetPGXLmeffa(g_bandmeffa[std::size_t(g_bandrow)]);
+        }
+    }
+}
+
+// ---- RX331 and IP-Sound ----------------------------------------------------------
+
+void SendToRX331(const std::uint8_t* bytes, int length) {
+    WriteTracef("Send to RX331 %s", HexBytes(bytes, length).c_str());
+    if (g_pegasusport == plat::kInvalidPort) return;
+    const int rc = plat::SerialWrite(g_pegasusport, bytes, length);
+    if (rc != length) WriteTracef("Send failed to rx331 %d %d\n", rc, length);
+}
+
+void SendRX331Init() {
+    const std::uint8_t init[3] = {'X', 'X', '\r'};
+    SendToRX331(init, 3);
+}
+
 int g_ipsoundstate = 0;
 unsigned g_ipsoundstamp = 0;
 
-// Built with the CAT-out ports and second receivers.
-void OpenThpPorts() {}
-void ReadTHPPort(int) {}
-void FollowFrequency() {}
-char CatModeDigit(char) { return '0'; }
-void SendToPerseus(const std::uint8_t*, int) {}
-int IpSound(int) { return 0; }
+int PostIPSound(int function) {
+    (void)function;
+    return 1;  // the program's window is never found
+}
+
+int CallIPSound(int function) {
+    if (!g_autoipsound) return 5;
+    const int ret = PostIPSound(function);
+    WriteTracef("IPSound Handle %d, func %d, ret %d", 0, function, ret);
+    return ret;
+}
+
 void DeleteIpSoundAtom() {}
-
-int g_activethp = 0;
-
-// Built with the CAT-out ports.
-int SendToTHP(const std::uint8_t* bytes, int length) {
-    (void)bytes;
-    (void)length;
-    return -1;
-}
-void MuteSecondReceiver(int a) { (void)a; }
-void SendMultiRxToTHP() {}
-
-// Writes on the keypad pod's line, which the RX331 receiver may share.
-void SendToRX331(const std::uint8_t* data, int length) {
-    WriteTrace(TraceBytes("Send to RX331 ", data, length));
-    if (g_pegasusport == plat::kInvalidPort) return;
-    const int n = plat::SerialWrite(g_pegasusport, data, length);
-    if (n != length) WriteTracef("Send failed to rx331 %d %d\n", n, length);
-}
