@@ -164,6 +164,8 @@ void CMainWin::OnClose() {
     closing_ = true;
     hold.cancelled = false;
     KillTimer(TIMER_METER_CYCLE);
+    // The radio and the saved frequency are the operator's, not a sweep's.
+    EndSweepForClose();
     if (mute) {
         if (g_perseus) {
             if (!g_muted) ToggleMute();

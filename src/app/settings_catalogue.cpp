@@ -418,7 +418,7 @@ const SettingKey kCatalogue[] = {
     I(OS, "FMAGC", "0", &g_fmagc, 3),
     I(OS, "AMAGC", "0", &g_amagc, 3),
     I(OS, "RTTYAGC", "0", &g_rttyagc, 3),
-    I(OS, "RADIO TAVN", "1", &g_radiotavn, 3),
+    I(OS, "RADIO TAVN", "1", &g_radioTavn, 3),
     I(OS, "ROTOR TAVN", "1", &g_rotortavn, 3),
     I(OS, "FM CTS", "0", &g_fmcts, 3),
     I(OS, "SAVE FMCTS", "0", &g_savefmcts, 3),

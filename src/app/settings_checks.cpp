@@ -78,7 +78,7 @@ void CheckWattMeter() {
 }  // namespace
 
 void ApplyLoadChecks() {
-    g_radiotavn = InRangeOr(g_radiotavn, 1, 2, 1);
+    g_radioTavn = InRangeOr(g_radioTavn, 1, 2, 1);
     g_rotortavn = InRangeOr(g_rotortavn, 1, 2, 1);
     g_highspeedtuningfactor = InRangeOr(g_highspeedtuningfactor, 1, 100, 1);
     g_tunepower = InRangeOr(g_tunepower, 0, 100, 25);

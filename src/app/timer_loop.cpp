@@ -86,7 +86,10 @@ void CMainWin::OnTimer(unsigned id) {
         ShowStationName(g_vfoafreq);
     }
     if (g_transverterhold) {
-        // Only the meter poll runs while the transverter question is open.
+        // While the transverter question is open the radio is still read
+        // (the device poll) and written (the send pump); of the rest only
+        // the meter poll runs, so nothing moves the radio before the answer.
+        if (id == TIMER_SENDQ) OnSendQueueTimer();
         if (id == TIMER_METER_CYCLE && !g_metersuspend && !(g_sweeprunning || g_sweepbrunning)) PollMeters();
         return;
     }

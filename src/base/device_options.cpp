@@ -35,7 +35,7 @@ int g_zunscale = 21;
 int g_emulyalt = 0;
 
 int g_podtuningfactor = 10;
-int g_radiotavn = 1;
+int g_radioTavn = 1;
 int g_rotortavn = 1;
 int g_ppkeying = 0;
 int g_wavesensor = 1;

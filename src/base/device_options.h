@@ -39,7 +39,7 @@ extern int g_emulyalt;  // "EMUL YALT"
 
 // Filter sets, preferences and per-mode values.
 extern int g_podtuningfactor;  // "POD TUNING FACTOR"
-extern int g_radiotavn;  // "RADIO TAVN"
+extern int g_radioTavn;  // "RADIO TAVN"
 extern int g_rotortavn;  // "ROTOR TAVN"
 extern int g_ppkeying;  // "PP KEYING"
 extern int g_wavesensor;  // "WAVE SENSOR"

@@ -138,6 +138,9 @@ void SendDstarMy();
 // Transmitter, power, requests.
 void SetRadioPower(int on);
 void StartTuner();
+// The radio's own tuner: `action` 0 off, 1 on, 2 start a tune (1C 01 x, or
+// the model's menu form).
+void SendTunerCommand(int action);
 void PollFreqMode();
 void RequestRit();
 void SetRadioKeyer(int on);

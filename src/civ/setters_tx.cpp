@@ -7,6 +7,7 @@
 #include "civ/civ_frame.h"
 #include "civ/civ_setters.h"
 #include "civ/engine_options.h"
+#include "civ/radio_models.h"
 #include "civ/radio_port.h"
 #include "civ/setter_frames.h"
 #include "platform/clock.h"
@@ -44,6 +45,16 @@ void StartTuner() {
     plat::SleepMs(100);
     WriteTrace("StartTuner");
     SendCiv({0x1C, 0x01, 0x02});
+}
+
+void SendTunerCommand(int action) {
+    const std::uint8_t on = action ? 1 : 0;
+    if (ModelCap(g_tunerstart) == 1)
+        SendCiv({0x1A, 0x05, 0x28, on});
+    else if (ModelCap(g_tunerstart) == 2)
+        SendCiv({0x1A, 0x05, 0x00, 0x20, on});
+    else
+        SendCiv({0x1C, 0x01, std::uint8_t(action)});
 }
 
 void PollFreqMode() {

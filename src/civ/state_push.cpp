@@ -201,12 +201,7 @@ void StartInternalTuner() {
         SetCivTimer(TIMER_TUNER_STEP, kTunerStepMs);
         return;
     }
-    if (ModelCap(g_tunerstart) == 1)
-        SendCiv({0x1A, 0x05, 0x28, std::uint8_t(g_tuneraction ? 1 : 0)});
-    else if (ModelCap(g_tunerstart) == 2)
-        SendCiv({0x1A, 0x05, 0x00, 0x20, 0x01});
-    else
-        SendCiv({0x1C, 0x01, std::uint8_t(g_tuneraction)});
+    SendTunerCommand(g_tuneraction);
     g_tunerstate = 0;
 }
 

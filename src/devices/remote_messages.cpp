@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/device_options.h"
 #include "base/panel_options.h"
 #include "base/settings_view.h"
 #include "base/trace_log.h"
@@ -244,7 +245,8 @@ void ProcessClientMessage(const std::uint8_t* p, int n, int type) {
     case kMsgAmpOperate: AmplifierOperate(p[0]); break;
     case kMsgSwitch: SendHamShack(p); break;
     case kMsgAntenna:
-        g_radioTavn = p[1];
+        // The switch knows radios 1 and 2 only; the number is also saved.
+        if (p[1] == 1 || p[1] == 2) g_radioTavn = p[1];
         setTavn(p[0]);
         break;
     default: break;  // keep-alives and types of newer clients

@@ -104,10 +104,26 @@ constexpr TcpAccessoryTexts kRgTexts{
     "From Tavn rg ethernet hex ", "Tavn rg Read Data end", "Send to Tavn RG ", "good Tavn RG send",
     "bad Tavn RG send rc %d, length %d", "Lost Connection RG", true};
 
-// A rotor switch record ends at its line end, whatever the reads' sizes.
+// A rotor switch record ends at its line end, whatever the reads' sizes; a
+// heading record ('h' second) is whole at 72 bytes even without one, and a
+// line end that follows it in the same read goes with it.
+constexpr int kHeadingRecordBytes = 72;
+
+bool LineEndOrNul(std::uint8_t c) { return c == '\r' || c == '\n' || c == 0; }
+
 int LineRecord(const std::uint8_t* data, int length) {
-    for (int i = 0; i < length; ++i)
+    int kept = 0;
+    bool heading = false;
+    for (int i = 0; i < length; ++i) {
         if (data[i] == '\n' || data[i] == '\r') return i + 1;
+        if (data[i] == 0) continue;
+        if (++kept == 2) heading = data[i] == 'h';
+        if (heading && kept >= kHeadingRecordBytes) {
+            int end = i + 1;
+            while (end < length && LineEndOrNul(data[end])) ++end;
+            return end;
+        }
+    }
     return 0;
 }
 
@@ -115,7 +131,7 @@ void RgRecord(const std::uint8_t* data, int length) {
     std::uint8_t rec[TcpAccessory::kBufferSize];
     int n = 0;
     for (int i = 0; i < length; ++i)
-        if (data[i] != '\r' && data[i] != '\n' && data[i] != 0) rec[n++] = data[i];
+        if (!LineEndOrNul(data[i])) rec[n++] = data[i];
     if (n > 0) ParseTavnRG(rec, n);
 }
 

@@ -499,17 +499,31 @@ void StartLdgChain() {
     Step(2, 200);
 }
 
+namespace {
+// The radio's own tuner takes its command at the click, and nothing else goes
+// with it: its tune keys the radio by itself, at the power and in the mode
+// the radio has.
+void RadioTunerCommand(int action) {
+    if (!g_rawmode) SendTunerCommand(action);
+}
+}  // namespace
+
 void OnTunerTune() {
     if (g_tunerstate != 0) return;
     if (g_internaltuner != kLdgTunerType) {
-        g_tuneraction = 2;
-        g_tunerstate = 1;
+        RadioTunerCommand(2);
         return;
     }
     g_tuneinprogress = 1;
     Queue(0, 20000);
 }
-void OnTunerBypass() { Queue(1, 8000); }
+void OnTunerBypass() {
+    if (g_internaltuner != kLdgTunerType) {
+        RadioTunerCommand(0);
+        return;
+    }
+    Queue(1, 8000);
+}
 void OnTunerCap1() { CapInd(2); }
 void OnTunerCap2() { CapInd(3); }
 void OnTunerInd1() { CapInd(4); }

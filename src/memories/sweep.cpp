@@ -35,6 +35,7 @@ struct Remembered {
     int preamp = 0;
     int rfGain = 0;
     int volume = 0;
+    int muted = 0;
 };
 
 SweepRun g_run;
@@ -43,6 +44,14 @@ Remembered g_saved;
 
 bool Running() { return g_sweeprunning || g_sweepbrunning; }
 void EndSubSweep();
+
+// The receiver is heard again as it was before the run; one the operator
+// had muted stays muted.
+void GiveBackVolume() {
+    if (g_saved.muted) return;
+    if (g_muted) ToggleMute();
+    SetVolume(g_saved.volume);
+}
 
 // The receiver the run steps: VFO A, or VFO B on the sub-receiver path.
 void TuneTo(double mhz) {
@@ -175,6 +184,10 @@ void OnSweepStart(double start, int stepHz, int count, bool highRes) {
         g_saved.rfGain = g_rfgain;
     }
     g_saved.volume = g_volume;
+    g_saved.muted = g_muted;
+    // Muted before the run counts as running: the volume setter refuses
+    // while a sweep runs.
+    if (!g_muted) ToggleMute();
     g_run.stepHz = std::max(stepHz, 1);
     g_run.count = std::max(count, 1);
     g_run.start = g_run.current = start;
@@ -182,10 +195,9 @@ void OnSweepStart(double start, int stepHz, int count, bool highRes) {
     g_run.end = StepFrequency(g_run.steps);
     (g_run.sub ? g_sweepbrunning : g_sweeprunning) = 1;
     // The sweep settings: CW with the filter in use, fast AGC, no preamp,
-    // full RF gain, the receiver muted. The RF gain setting counts down
-    // from full gain: 0 is full, 100 the minimum.
+    // full RF gain, the receiver muted (above). The RF gain setting counts
+    // down from full gain: 0 is full, 100 the minimum.
     SetReceiver(g_run.sub, kCw, g_saved.filter, '1', 0, kFullRfGain);
-    if (!g_muted) ToggleMute();
     TuneTo(g_run.current);
     PollMeters();
 }
@@ -240,8 +252,7 @@ void EndSweep() {
     else if (g_run.found > 0)
         back = g_run.found;
     SetReceiver(false, g_saved.mode, g_saved.filter, g_saved.agc, g_saved.preamp, g_saved.rfGain);
-    if (g_muted) ToggleMute();
-    SetVolume(g_saved.volume);
+    GiveBackVolume();
     // The sweep tuned the radio directly; it goes back the same way.
     g_lastsenta = 0;
     TuneTo(back);
@@ -250,6 +261,17 @@ void EndSweep() {
         g_swlpanel->SetFrequency(back);
     }
     g_run.pick = 0;
+}
+
+void EndSweepForClose() {
+    // A sweep paused for a transmission must not start again meanwhile.
+    g_sweeppause = 0;
+    KillCivTimer(TIMER_SWEEP_RESUME);
+    if (!Running()) return;
+    if (g_sweeppanel)
+        g_sweeppanel->StopSweep();
+    else
+        EndSweep();
 }
 
 namespace {
@@ -261,8 +283,7 @@ void EndSubSweep() {
     g_vfobmode = g_run.vfoBMode;
     g_vfobrxfilter = g_run.vfoBFilter;
     SetReceiver(true, char(g_run.vfoBMode), g_run.vfoBFilter, g_saved.agc, g_saved.preamp, g_saved.rfGain);
-    if (g_muted) ToggleMute();
-    SetVolume(g_saved.volume);
+    GiveBackVolume();
     g_lastsentb = 0;
     TuneTo(back);
     SetVfoBFrequency(back);

@@ -59,6 +59,9 @@ void OnSweepStart(double start, int stepHz, int count, bool highRes);
 // to and stops the sweep; otherwise VFO A is tuned there.
 void OnSweepPick(double mhz);
 void EndSweep();
+// The close: a running sweep ends as Stop ends it, before the settings are
+// saved; a paused one stays ended.
+void EndSweepForClose();
 // The run keeps VFO B's `mhz`, `mode` and `filter`: at the start of a
 // sub-receiver sweep, and when split goes on or A=B / A/B run during one.
 void SweepKeepVfoB(double mhz, int mode, int filter);

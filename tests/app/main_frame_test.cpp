@@ -152,7 +152,7 @@ TEST(TimerLoop, UnknownIdsAndTheLogoffTimerChangeNothing) {
     EXPECT_NE(dir.read("comms.txt").find("OnTimer called 6310"), std::string::npos);
 }
 
-TEST(TimerLoop, TransverterHoldLetsOnlyTheMeterTickRun) {
+TEST(TimerLoop, TransverterHoldHoldsTheOneSecondWork) {
     TestDir dir;
     StartedApp s;
     g_transverterhold = 1;

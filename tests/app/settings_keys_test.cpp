@@ -32,7 +32,7 @@ TEST(SettingsChecks, OutOfRangeValuesFallBackOnLoad) {
     EXPECT_EQ(g_pbtscale, 8);
     EXPECT_EQ(g_ritscale, 16);
     EXPECT_EQ(g_txfilter, 11);
-    EXPECT_EQ(g_radiotavn, 1);
+    EXPECT_EQ(g_radioTavn, 1);
     EXPECT_EQ(g_rotortavn, 2);
     EXPECT_EQ(g_highspeedtuningfactor, 1);
     EXPECT_EQ(g_tunepower, 25);

@@ -46,14 +46,37 @@ TEST(SweepStationVfoFrames, SweepRunsAtFullRfGainAndGivesTheOperatorsBack) {
     SimStation s("RF GAIN=40\n");
     s.initialise();
     s.radio.clearLog();
+    const int heard = s.radio.level(0x01);
+    ASSERT_GT(heard, 1);
     g_sweeppanel->SendMessage(plat::WM_COMMAND, 3002, 0);  // "Sweep"
     s.run(300);
     ASSERT_EQ(g_sweeprunning, 1);
     EXPECT_EQ(s.radio.level(0x02), 255) << Bodies(s.radio.frames());
+    EXPECT_EQ(s.radio.level(0x01), 1);  // muted
     g_sweeppanel->SendMessage(plat::WM_COMMAND, 3003, 0);  // "Stop"
     s.run(500);
     EXPECT_EQ(s.radio.level(0x02), 153);  // 40 % down from full
+    EXPECT_EQ(s.radio.level(0x01), heard);
     EXPECT_EQ(Bodies(s.radio.frames()).find("14 02 00 00"), std::string::npos);
+}
+
+// A close while the sweep runs leaves the radio and qarv.ini on the
+// operator's frequency and RF gain, not on a sweep point.
+TEST(SweepStationVfoFrames, AClosingDuringASweepPutsTheRadioBackFirst) {
+    SimStation s("RF GAIN=40\nMUTE ALWAYS=1\n");
+    s.initialise();
+    const int heard = s.radio.level(0x01);
+    g_sweeppanel->SendMessage(plat::WM_COMMAND, 3002, 0);  // "Sweep"
+    s.run(1000);
+    ASSERT_EQ(g_sweeprunning, 1);
+    ASSERT_NE(s.radio.frequency(0), 14074000);
+    g_mainwin->SendMessage(plat::WM_CLOSE);
+    s.run(1500);
+    ASSERT_TRUE(g_mainwin->Closed());
+    EXPECT_EQ(s.radio.frequency(0), 14074000);
+    EXPECT_EQ(s.radio.level(0x02), 153);
+    EXPECT_EQ(s.radio.level(0x01), heard);  // "MUTE ALWAYS" 1: heard as before
+    EXPECT_NE(s.dir.read("qarv.ini").find("VFO-A FREQUENCY=14.074000\n"), std::string::npos);
 }
 
 TEST(SweepStationVfoFrames, StationStoredInPskIsRecalledInPsk) {

@@ -1,11 +1,13 @@
 // What a transmission does to the program's automatic tuning, in the whole
 // program against the simulated radio: the memory scan stops and resumes
 // after the set time, a range scan ends, a sweep waits until the radio has
-// stopped sending; the "Turn off Transverter" box holds the timer loop; a
-// held Space keeps the radio keyed; a close leaves it unkeyed.
+// stopped sending; the "Turn off Transverter" box holds all but the radio's
+// reading, writing and meter poll; a held Space keeps the radio keyed; a
+// close leaves it unkeyed.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/close_sequence.h"
@@ -145,7 +147,10 @@ TEST(TransmitSafety, ASweepDoesNotMoveTheRadioWhileItTransmits) {
     s.run(200);
 }
 
-TEST(TransmitSafety, TheTransverterBoxHoldsTheSendPumpAndShowsOnce) {
+// Leaving a transverter's range (TV1, then the 2 m transverter of a radio
+// without 2 m) shows its box once; while it is up the radio is still read and
+// written, and the transverter's power stays in force until the answer.
+TEST(TransmitSafety, TheTransverterBoxKeepsTheRadioWrittenAndShowsOnce) {
     Station s;
     Transverter& tv = g_transverter[0];
     const Transverter saved = tv;
@@ -154,27 +159,22 @@ TEST(TransmitSafety, TheTransverterBoxHoldsTheSendPumpAndShowsOnce) {
     tv.ifreq = 28;
     tv.power = 10;
     tv.powerlast = 8;
-    g_power = 60;
-    g_vfoafreq = 432.1;
-    SetRadioFrequencies();
-    EXPECT_EQ(g_power, 8);  // the transverter's power
-    s.run(1000);
+    g_twometerpower = 10;
+    g_twometerpowerlast = 8;
 
     static int boxes;
-    static bool pumpHeld, titleHeld;
-    static int depthAtClose;
+    static bool written, titleHeld;
+    static std::string shown;
     static Station* station;
-    boxes = 0;
     station = &s;
-    g_transverterbox = [](const char* text) {
+    auto box = [](const char* text) {
         ++boxes;
-        EXPECT_STREQ(text, "Turn off Transverter\n");
+        shown = text;
         EXPECT_EQ(g_transverterhold, 1);
         EXPECT_EQ(g_power, 8);  // still the transverter's power while the box is up
         // A push from inside the box finds nothing left to answer.
         SetRadioFrequencies();
-        // A radio that answers sends the next frame at once (the reader's
-        // rule); one that only echoes leaves the pacing to the send pump.
+        // A radio that only echoes leaves the pacing to the send pump.
         station->radio.setAnswering(false);
         for (int k = 0; k < 3; ++k) {  // replies already on their way are read first
             station->radio.settleLine();
@@ -184,23 +184,36 @@ TEST(TransmitSafety, TheTransverterBoxHoldsTheSendPumpAndShowsOnce) {
         const std::size_t heard = station->radio.frames().size();
         SendCiv({0x03});
         g_titlefreq = 0;
-        station->run(3000);
+        station->run(1000);
         station->radio.settleLine();
-        pumpHeld = station->radio.frames().size() == heard && !SendQueueEmpty();
+        written = station->radio.frames().size() > heard;
         station->radio.setAnswering(true);
-        depthAtClose = SendQueueDepth();
         titleHeld = g_titlefreq == 0;
     };
-    g_vfoafreq = 14.1;
-    SetRadioFrequencies();
-    EXPECT_EQ(boxes, 1);
-    EXPECT_TRUE(pumpHeld);
-    EXPECT_TRUE(titleHeld);
-    EXPECT_EQ(g_transverterhold, 0);
-    EXPECT_EQ(g_power, 60);      // restored once
-    EXPECT_EQ(tv.powerlast, 8);  // the transverter keeps its own
-    s.run(1000);  // the pump goes on after the box
-    EXPECT_LT(SendQueueDepth(), depthAtClose);
+    const std::pair<double, const char*> cases[] = {{432.1, "Turn off Transverter\n"},
+                                                    {144.2, "Turn off 2 Meter Transverter\n"}};
+    for (const auto& [there, warning] : cases) {
+        g_power = 60;
+        g_vfoafreq = there;
+        SetRadioFrequencies();
+        EXPECT_EQ(g_power, 8);  // the transverter's power
+        s.run(1000);
+        boxes = 0;
+        written = titleHeld = false;
+        g_transverterbox = box;
+        g_vfoafreq = 14.1;
+        SetRadioFrequencies();
+        g_transverterbox = ShowTransverterBox;
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(shown, warning);
+        EXPECT_TRUE(written) << warning;
+        EXPECT_TRUE(titleHeld);
+        EXPECT_EQ(g_transverterhold, 0);
+        EXPECT_EQ(g_power, 60);  // restored once
+        s.run(1000);
+    }
+    EXPECT_EQ(tv.powerlast, 8);  // each transverter keeps its own
+    EXPECT_EQ(g_twometerpowerlast, 8);
     tv = saved;
 }
 

@@ -11,8 +11,11 @@
 #include "civ/frequency_state.h"
 #include "devices/amplifiers.h"
 #include "devices/rotator.h"
+#include "common/sim_station.h"
 #include "devices/station_fixture.h"
 #include "devices/switches.h"
+#include "settings/settings_pages.h"
+#include "settings/trans_ops.h"
 #include "sim/sim_tcp.h"
 
 namespace {
@@ -115,6 +118,15 @@ TEST_F(Network, RotorSwitchTurnsAndShowsTheConfiguredRotor) {
     RunFor(50);
     rg.send(rec.substr(20));
     EXPECT_TRUE(realwait::Until([] { return std::strcmp(g_rotorshown, "300") == 0; }));
+    // A heading record of 72 bytes is whole without a line end; the one
+    // after it is read on its own, so the newest bearing is the one shown.
+    std::string whole = HeadingRecord("045", '0', "090", '0');
+    whole.resize(47);
+    whole.resize(72, '0');
+    rg.send(whole);
+    EXPECT_TRUE(realwait::Until([] { return std::strcmp(g_rotorshown, "090") == 0; }));
+    rg.send(HeadingRecord("045", '0', "135", '0'));
+    EXPECT_TRUE(realwait::Until([] { return std::strcmp(g_rotorshown, "135") == 0; }));
     StopRotor();
     EXPECT_TRUE(rg.waitFor("|S\n"));
 }
@@ -168,4 +180,34 @@ TEST_F(Network, PgxlReplyRules) {
     reply("state=IDLE bandA=");  // cut short: nothing read past the end
     reply("bandA=20 temp=");     // no state: not a status reply
     EXPECT_EQ(g_pgxltemp, 59);
+}
+
+// "RADIO TAVN" from qarv.ini names this radio on the switch, and the settings
+// window's choice is the one saved.
+TEST(NetworkInTheProgram, TheSwitchGetsTheRadioNumberOfTheSettings) {
+    sim::SimTcpServer sw;
+    ASSERT_TRUE(sw.ok());
+    std::string ini;
+    {
+        SimStation st("TAVN AG=1\nTAVN IP AG=127.0.0.1\nTAVN AG PORT=" + std::to_string(sw.port()) + "\nRADIO TAVN=2\n");
+        st.initialise();
+        ASSERT_TRUE(RunUntil([] { return g_tavnagconnected != 0; }));
+        EXPECT_TRUE(sw.waitFor("!000a!00cc80!2;5"));
+        EXPECT_EQ(sw.received().find("!000a!00cc80!1;"), std::string::npos);
+        g_transops->ShowPage(11);
+        int row = 0;
+        for (const settings::PageRow& r : settings::PageRows()) {
+            if (r.caption && std::string(r.caption) == "Tavn Radio Number") break;
+            ++row;
+        }
+        auto* list = static_cast<plat::ComboBox*>(g_transops->RowControl(row));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetCurSel(), 1);
+        list->Choose(0);
+        g_mainwin->SendMessage(plat::WM_CLOSE);
+        st.run(1000);
+        ASSERT_TRUE(g_mainwin->Closed());
+        ini = st.dir.read("qarv.ini");
+    }
+    EXPECT_NE(ini.find("\nRADIO TAVN=1\n"), std::string::npos);
 }

@@ -310,3 +310,30 @@ TEST(MirrorPanelInTheProgram, PollingMovesTheMirrorPollToVfoBAndBack) {
     EXPECT_EQ(st.radio.selectedVfo(), 0);
     EXPECT_EQ(g_pollvfoa, 1);
 }
+
+// The radio's own tuner (IC-7300): "Tuner On" and "Tuner Off", on the mirror
+// panel and on the radio window, send their one frame at the click, and
+// nothing else goes with them.
+TEST(MirrorPanelInTheProgram, TunerOnAndOffSendTheirFrameAtTheClick) {
+    SimStation st("");
+    st.initialise();
+    ASSERT_EQ(g_internaltuner, 1);
+    auto sentFor = [&](plat::Window* button) {
+        st.radio.clearLog();
+        plat::synth::Click(button, plat::synth::Button::Left, {10, 5});
+        st.run(300);
+        std::vector<int> tuner;
+        for (const sim::Bytes& f : st.radio.frames()) {
+            if (f.size() == 8 && f[4] == 0x1C && f[5] == 0x01) tuner.push_back(f[6]);
+            // Reads (1C 00, 14 0A without data) are the meter poll's.
+            EXPECT_FALSE(f.size() > 7 && f[4] == 0x1C && f[5] == 0x00) << "keyed";
+            EXPECT_FALSE(f.size() > 7 && f[4] == 0x14 && f[5] == 0x0A) << "power";
+            EXPECT_NE(f[4], 0x06) << "mode";
+        }
+        return tuner;
+    };
+    EXPECT_EQ(sentFor(&g_mrpanel->tunerOn), std::vector<int>{2});
+    EXPECT_EQ(sentFor(&g_mrpanel->tunerOff), std::vector<int>{0});
+    EXPECT_EQ(sentFor(g_radiowindow->Control(564)), std::vector<int>{2});
+    EXPECT_EQ(sentFor(g_radiowindow->Control(566)), std::vector<int>{0});
+}
