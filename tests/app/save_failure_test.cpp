@@ -5,6 +5,7 @@
 // busy with a large list.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -138,13 +139,19 @@ TEST(SaveFailure, ADamagedMemoryFileStaysTheOneToLoadNext) {
 TEST(SaveFailure, LeftoversOfAKilledSaveAreRemovedAtStartUp) {
     TestDir dir;
     dir.write("qarv.ini", "[OPERATING STATUS]\nMUTE ALWAYS=1\n");
-    const std::string mine = plat::TempFileName("qarv.ini", ::getpid());
-    const std::string other = plat::TempFileName("qarv.ini", ::getppid());
+    const std::string mine = plat::TempFileName("qarv.ini");
+    const std::string other = plat::TempFileName("qarv.ini");
     dir.write(mine, "[OPERATING STATUS]\nMUTE");
     dir.write(other, "another run saving now");
+    // A save running holds its file locked.
+    const int held = ::open(dir.file(other).c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &fl), 0);
     StartedApp s;
     EXPECT_FALSE(dir.exists(mine));
     EXPECT_TRUE(dir.exists(other));
+    ::close(held);
 }
 
 TEST(SaveFailure, AStartRemovesTheLeftoversOfItsOwnSavesAndNoFileThatOnlyLooksLikeOne) {
@@ -164,9 +171,8 @@ TEST(SaveFailure, AStartRemovesTheLeftoversOfItsOwnSavesAndNoFileThatOnlyLooksLi
     old[1] = old[0];
     ::utimes(dir.file("notes.txt.tmp1").c_str(), old);
     // What saves cut short by a kill left.
-    const std::vector<std::string> ours = {plat::TempFileName("WORLD.RMY", child),
-                                           plat::TempFileName("qarv.ini", child),
-                                           plat::TempFileName("notes.txt", child)};
+    const std::vector<std::string> ours = {plat::TempFileName("WORLD.RMY"), plat::TempFileName("qarv.ini"),
+                                           plat::TempFileName("notes.txt")};
     for (const auto& f : ours) dir.write(f, "cut short");
     ProgramRunner qarv(dir.path());
     ASSERT_TRUE(qarv.WaitForText("comms.txt", "OnCreate exit", 20000));
