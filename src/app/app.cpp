@@ -41,10 +41,12 @@ namespace {
 bool g_folderheld = false;
 
 // What became of a folder's lock found removed or replaced while running.
-void TellLockChange(const std::string& dir, plat::FolderLock now, const std::string& why) {
+void TellLockChange(const std::string& dir, plat::FolderLock was, plat::FolderLock now, const std::string& why) {
     const std::string lock = dir + "/" + plat::kFolderLockFile;
     std::string text;
-    if (now == plat::FolderLock::Taken)
+    if (now == plat::FolderLock::Taken && was == plat::FolderLock::Held)
+        text = "the other copy of qarv in " + dir + " has ended: this copy holds the folder again";
+    else if (now == plat::FolderLock::Taken)
         text = lock + " was removed or replaced while qarv ran: the folder is locked again";
     else if (now == plat::FolderLock::Held)
         text = lock + " was removed or replaced while qarv ran and another copy of qarv holds it now: this copy "

@@ -266,8 +266,9 @@ void KeepFolderLocks() {
         }
         // Otherwise the old lock is kept: it still stops nobody, but it costs nothing.
         if (now == h.state && now != FolderLock::Taken) continue;
+        const FolderLock was = h.state;
         h.state = now;
-        if (g_lockreporter) g_lockreporter(h.name, now, why);
+        if (g_lockreporter) g_lockreporter(h.name, was, now, why);
     }
 }
 

@@ -34,10 +34,10 @@ void UnlockFolder();
 // locked (device and inode), and takes the lock again on the file the name
 // leads to now when it is not (removed, renamed or replaced). Run at the
 // one-second tick and before every save. A change is told to the reporter:
-// the folder, what holds now (Taken again; Held by another copy, which then
-// owns the folder's files; Unlocked, with why).
+// the folder, what held before and what holds now (Taken again; Held by
+// another copy, which then owns the folder's files; Unlocked, with why).
 void KeepFolderLocks();
-using LockReporter = void (*)(const std::string& dir, FolderLock now, const std::string& why);
+using LockReporter = void (*)(const std::string& dir, FolderLock was, FolderLock now, const std::string& why);
 void SetLockReporter(LockReporter report);
 // False, with the reason in `why`, when the open folder `dir` is one this
 // copy held and another copy holds now: nothing of this copy's may go over
