@@ -469,9 +469,19 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     std::string tmp;
     const int fd = CreateTempFile(dir, name, replacing ? 0600 : 0666, tmp);
     if (fd < 0) return Failed(error, "cannot create the temporary file", errno);
-    auto fail = [&](const char* what, int err) {
+    // The temporary name is let go of only while it still names this
+    // save's own file: what a swap left there instead is kept.
+    auto ours = [&] {
+        struct stat mine {}, there {};
+        return ::fstat(fd, &mine) == 0 && ::fstatat(dir, tmp.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+               mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+    };
+    auto drop = [&] {
+        if (ours()) ::unlinkat(dir, tmp.c_str(), 0);
         ::close(fd);
-        ::unlinkat(dir, tmp.c_str(), 0);
+    };
+    auto fail = [&](const char* what, int err) {
+        drop();
         return Failed(error, what, err);
     };
     if (replacing && !KeepAttributes(fd, old)) return fail("cannot keep the file's permissions", errno);
@@ -492,7 +502,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     // then compared (device and inode) and swapped back when something else
     // took the name meanwhile.
     for (int round = 0;; ++round) {
-        if (round == 4) return fail("cannot replace the file", EAGAIN);
+        if (round == 4 || (round > 0 && !ours())) return fail("cannot replace the file", EAGAIN);
         const unsigned how = replacing ? RENAME_EXCHANGE : RENAME_NOREPLACE;
         if (::renameat2(dir, tmp.c_str(), dir, name.c_str(), how) == 0) {
             if (!replacing) break;
@@ -511,11 +521,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
             // A file system without these renames: the plain one, after one more look.
             struct stat now {};
             bool there = false;
-            if (!LookAtTarget(dir, name, now, there, path, error)) {
-                ::close(fd);
-                ::unlinkat(dir, tmp.c_str(), 0);
-                return false;
-            }
+            if (!LookAtTarget(dir, name, now, there, path, error)) return drop(), false;
             if (there != replacing || (there && (now.st_dev != old.st_dev || now.st_ino != old.st_ino))) {
                 replacing = there;
                 old = now;
@@ -530,11 +536,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
         // Something else holds the name now: look at it again.
         struct stat now {};
         bool there = false;
-        if (!LookAtTarget(dir, name, now, there, path, error)) {
-            ::close(fd);
-            ::unlinkat(dir, tmp.c_str(), 0);
-            return false;
-        }
+        if (!LookAtTarget(dir, name, now, there, path, error)) return drop(), false;
         replacing = there;
         old = now;
         if (replacing && !KeepAttributes(fd, old)) return fail("cannot keep the file's permissions", errno);
