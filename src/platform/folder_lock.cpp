@@ -273,7 +273,6 @@ void KeepFolderLocks() {
 }
 
 bool MaySaveInFolder(int dir, std::string* why) {
-    KeepFolderLocks();
     struct stat st {};
     if (::fstat(dir, &st) != 0) return true;
     for (const Held& h : g_held) {

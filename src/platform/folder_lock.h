@@ -40,8 +40,8 @@ void KeepFolderLocks();
 using LockReporter = void (*)(const std::string& dir, FolderLock was, FolderLock now, const std::string& why);
 void SetLockReporter(LockReporter report);
 // False, with the reason in `why`, when the open folder `dir` is one this
-// copy held and another copy holds now: nothing of this copy's may go over
-// that copy's files. Checks the locks first.
+// copy held and another copy holds now (as KeepFolderLocks last found):
+// nothing of this copy's may go over that copy's files.
 bool MaySaveInFolder(int dir, std::string* why = nullptr);
 
 // The working folder as it stands: true while the name it was locked by

@@ -455,17 +455,19 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     if (!file.FollowLinks()) return Failed(error, "cannot follow the link", errno);
     const int dir = file.dir();
     const std::string& name = file.name();
-    // A copy that lost its folder to another one leaves that copy's files alone.
-    std::string why;
-    if (!MaySaveInFolder(dir, &why)) {
-        if (error) *error = why;
-        return false;
-    }
+    KeepFolderLocks();
     // Only a regular file is replaced: a rename over a device or a FIFO
     // would put a plain file where the system keeps its node.
     struct stat old {};
     bool replacing = false;
     if (!LookAtTarget(dir, name, old, replacing, path, error)) return false;
+    // A copy that lost its folder to another one leaves that copy's files
+    // alone (a new file of its own goes over nothing).
+    std::string why;
+    if (replacing && !MaySaveInFolder(dir, &why)) {
+        if (error) *error = why;
+        return false;
+    }
     std::string tmp;
     const int fd = CreateTempFile(dir, name, replacing ? 0600 : 0666, tmp);
     if (fd < 0) return Failed(error, "cannot create the temporary file", errno);
