@@ -51,9 +51,16 @@ constexpr int kNameMoved = 2;
 int TakeLockFileOnce(int dir, int& out, std::string& why) {
     // Never through a link, never blocking on a device or pipe put in its
     // place, and not handed on to a program started from here.
+    // A device put in its place is not even opened (a tty would raise its lines).
+    struct stat was {};
+    if (::fstatat(dir, kFolderLockFile, &was, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(was.st_mode) &&
+        !S_ISLNK(was.st_mode)) {
+        why = std::string(kFolderLockFile) + ": not a regular file";
+        return -1;
+    }
     int fd;
     do {
-        fd = ::openat(dir, kFolderLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        fd = ::openat(dir, kFolderLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         why = Why(errno);
