@@ -50,8 +50,8 @@ constexpr int kNameMoved = 2;
 // kNameMoved: the name led elsewhere once the file was locked.
 int TakeLockFileOnce(int dir, int& out, std::string& why) {
     // Never through a link, never blocking on a device or pipe put in its
-    // place, and not handed on to a program started from here.
-    // A device put in its place is not even opened (a tty would raise its lines).
+    // place (nor opening a device at all: a tty would raise its lines), and
+    // not handed on to a program started from here.
     struct stat was {};
     if (::fstatat(dir, kFolderLockFile, &was, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(was.st_mode) &&
         !S_ISLNK(was.st_mode)) {
@@ -251,10 +251,6 @@ bool FolderFile::FollowLinks() {
     errno = ELOOP;
     return false;
 }
-
-}  // namespace plat
-
-namespace plat {
 
 void SetLockReporter(LockReporter report) { g_lockreporter = report; }
 
