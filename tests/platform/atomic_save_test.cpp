@@ -11,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/test_dir.h"
 #include "platform/files.h"
@@ -207,4 +209,41 @@ TEST(AtomicSave, StaleTemporaryFilesOfItsOwnAreRemoved) {
     ASSERT_EQ(::symlink("real/list.rmy", dir.file("list.rmy").c_str()), 0);
     EXPECT_EQ(plat::RemoveStaleTempFiles(dir.file("list.rmy")), 1);
     EXPECT_FALSE(dir.exists(real));
+}
+
+TEST(AtomicSave, AFifoSwappedInAtTheNameMeanwhileIsNeverOpenedNorReplaced) {
+    TestDir dir;
+    const std::string ini = dir.file("qarv.ini"), fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    dir.write("qarv.ini", "[S]\nk=0\n");
+    std::atomic<bool> done{false};
+    std::atomic<int> opened{0};
+    // Another program keeps putting the FIFO at the name for a moment.
+    auto isFifo = [](const std::string& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    std::thread swapper([&] {
+        while (!done) {
+            if (isFifo(fifo)) ::renameat2(AT_FDCWD, fifo.c_str(), AT_FDCWD, ini.c_str(), RENAME_EXCHANGE);
+            // A writer's open of a FIFO succeeds only while someone has it open to read.
+            for (int i = 0; i < 20; ++i) {
+                const int w = ::open(ini.c_str(), O_WRONLY | O_NONBLOCK);
+                struct stat st {};
+                opened += w >= 0 && ::fstat(w, &st) == 0 && S_ISFIFO(st.st_mode);
+                if (w >= 0) ::close(w);
+            }
+            if (isFifo(ini)) ::renameat2(AT_FDCWD, fifo.c_str(), AT_FDCWD, ini.c_str(), RENAME_EXCHANGE);
+        }
+    });
+    int saved = 0;
+    for (int i = 0; i < 100000 && saved < 200; ++i) {
+        plat::ReadWholeFile(ini);
+        saved += plat::WriteFileAtomic(ini, "[S]\nk=" + std::to_string(i) + "\n");
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(saved, 200);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(isFifo(fifo) || isFifo(ini));
 }
