@@ -10,6 +10,7 @@
 #include "app/main_frame.h"
 #include "base/device_options.h"
 #include "base/settings_store.h"
+#include "base/trace_log.h"
 #include "base/version.h"
 #include "devices/program_links.h"
 #include "platform/clock.h"
@@ -39,11 +40,31 @@ namespace {
 // This run holds its working folder.
 bool g_folderheld = false;
 
+// What became of a folder's lock found removed or replaced while running.
+void TellLockChange(const std::string& dir, plat::FolderLock was, plat::FolderLock now, const std::string& why) {
+    const std::string lock = dir + "/" + plat::kFolderLockFile;
+    std::string text;
+    if (now == plat::FolderLock::Taken && was == plat::FolderLock::Held)
+        text = "the other copy of qarv in " + dir + " has ended: this copy holds the folder again";
+    else if (now == plat::FolderLock::Taken)
+        text = lock + " was removed or replaced while qarv ran: the folder is locked again";
+    else if (now == plat::FolderLock::Held)
+        text = lock + " was removed or replaced while qarv ran and another copy of qarv holds it now: this copy "
+                      "does not save over that copy's settings";
+    else
+        text = "no lock can be taken on the folder " + dir + (why.empty() ? "" : " (" + why + ")") +
+               ": a second copy started there would not be stopped";
+    WriteTrace(text);
+    std::fprintf(stderr, "qarv: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
 // One copy per working folder: a second one would read the same settings
 // and overwrite the first one's changes at close (and share its trace and
 // temporary files). Folders of their own run side by side.
 bool TakeWorkingFolder(const std::string& dir) {
     std::string why;
+    plat::SetLockReporter(TellLockChange);
     plat::FolderLock got = plat::LockFolder(dir, &why);
     std::string heldDir = dir, unlockedDir = got == plat::FolderLock::Unlocked ? dir : "";
     // A settings file linked in from another folder is that folder's file

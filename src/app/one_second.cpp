@@ -46,6 +46,7 @@
 #include "panel/swl_panel.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
+#include "platform/folder_lock.h"
 
 int g_contactcount = 0;
 int g_pollcount = 0;
@@ -168,6 +169,8 @@ std::tm LocalFieldsAsUtc(std::tm t) {
 
 void CMainWin::OnOneSecond() {
     KillTimer(TIMER_ONE_SECOND);
+    // A lock file removed or replaced under this copy would let a second one in.
+    plat::KeepFolderLocks();
     // Ports lost in use (a radio or a logger's adapter unplugged) are tried
     // again every few seconds; a reopened radio port starts contact over.
     if (RetryRadioPort()) g_contactcount = 0;

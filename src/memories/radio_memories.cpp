@@ -125,7 +125,9 @@ bool Begin(const std::string& path, bool saving) {
     x.saving = saving;
     x.target = path;
     if (!saving) {
-        auto text = plat::ReadWholeFile(path);
+        bool told = false;
+        auto text = ReadCdfFile(path, kRadioMemoryFileMaxBytes, "Restore Qarv Memories", told);
+        if (told) return false;
         x.open = text.has_value();
         if (text) x.text = std::move(*text);
     } else {

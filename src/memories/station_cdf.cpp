@@ -138,6 +138,18 @@ void ReportSkippedLines(const std::string& caption, const std::vector<int>& line
     plat::MessageBox(g_memoryowner, SkippedLinesText(lines, stoppedAt), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
+std::optional<std::string> ReadCdfFile(const std::string& path, std::size_t bound, const std::string& caption,
+                                       bool& told) {
+    std::string why;
+    auto text = plat::ReadBoundedFile(path, bound, &why, &told);
+    if (told) {
+        WriteTrace("not read: " + path + ": " + why);
+        plat::MessageBox(g_memoryowner, "Unable to read file: " + path + "\n" + why + "; nothing was read.", caption,
+                         plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    }
+    return text;
+}
+
 bool ExportCdf(int mode, const std::string& typed) {
     std::string path;
     if (!PickFileName(mode, false, "cdf", kCdfFilter, typed, path, kOpExport)) return false;
@@ -157,9 +169,11 @@ bool ImportCdf(int mode, const std::string& typed) {
     std::string path;
     if (!PickFileName(mode, true, "cdf", kCdfFilter, typed, path, kOpImport)) return false;
     WriteTrace("import 2");
-    auto text = plat::ReadWholeFile(MemoryFilePath(path));
+    bool told = false;
+    auto text = ReadCdfFile(MemoryFilePath(path), kStationImportMaxBytes, "Import", told);
     if (!text) {
-        plat::MessageBox(g_memoryowner, "Unable to locate file: " + path, "Error- File Not Found", plat::MB_OK);
+        if (!told)
+            plat::MessageBox(g_memoryowner, "Unable to locate file: " + path, "Error- File Not Found", plat::MB_OK);
         return false;
     }
     WriteTrace("import 3");

@@ -1,6 +1,8 @@
 // Export and import of the station list as comma-separated "*.cdf" text,
 // and the filter word to filter index rule of recall.
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,16 @@
 std::vector<std::string> SplitCdfFields(const std::string& line);
 
 constexpr const char* kCdfFilter = "Memory Files(*.cdf)|*.cdf|All files(*.*)|*.*||";
+
+// The most a .cdf file may hold: a station import (far more stations than
+// the list can index) and a radio-memory file (every channel of five banks).
+constexpr std::size_t kStationImportMaxBytes = 16u << 20;
+constexpr std::size_t kRadioMemoryFileMaxBytes = 1u << 20;
+// A .cdf file read whole, when it holds at most `bound` bytes. A larger one
+// is refused at once, before it is read, with a box (`caption`) naming it and
+// its size; `told` then says the operator knows. Nullopt on any failure.
+std::optional<std::string> ReadCdfFile(const std::string& path, std::size_t bound, const std::string& caption,
+                                       bool& told);
 
 // File > Export / Import. Mode 1 asks for the name; mode 2 uses `path`
 // (the typed name). Neither changes the memory file's name to the .cdf.

@@ -49,14 +49,10 @@ enum class ReadResult { Ok, NotFound, Damaged };
 
 ReadResult ReadMemoryFile(const std::string& path, StationList& list, std::string& error) {
     if (!plat::FileExists(path)) return ReadResult::NotFound;
-    const long long size = plat::FileSize(path);
-    if (size < 0 || std::size_t(size) > kMaxMemoryFile) {
-        error = "the file is too large to be a station list";
-        return ReadResult::Damaged;
-    }
-    auto bytes = plat::ReadWholeFile(path, kMaxMemoryFile);
+    bool tooLarge = false;
+    auto bytes = plat::ReadBoundedFile(path, kMaxMemoryFile, &error, &tooLarge);
     if (!bytes) {
-        error = "the file cannot be read";
+        if (!tooLarge) error = "the file cannot be read";
         return ReadResult::Damaged;
     }
     return ReadStationArchive(*bytes, list, error) ? ReadResult::Ok : ReadResult::Damaged;

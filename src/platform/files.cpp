@@ -3,16 +3,17 @@
 #include <filesystem>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -69,29 +70,82 @@ bool ResolveLinks(const std::string& path, std::string& real) {
 namespace {
 constexpr char kTempMark[] = ".qarv-tmp-";
 constexpr std::size_t kTempMarkLength = sizeof kTempMark - 1;
+constexpr std::size_t kTempTagLength = 16;
 }  // namespace
 
-std::string TempFileName(const std::string& file, long pid) { return file + kTempMark + std::to_string(pid); }
-
-namespace {
-// "<name>.qarv-tmp-<digits>": the name and the process id; false for
-// anything else, however like a temporary file it looks.
-bool SplitTempName(const std::string& file, std::string& name, long& pid) {
-    const std::size_t at = file.rfind(kTempMark);
-    if (at == std::string::npos || at == 0 || at + kTempMarkLength >= file.size()) return false;
-    const std::string digits = file.substr(at + kTempMarkLength);
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    name = file.substr(0, at);
-    pid = std::stol(digits);
-    return pid > 0;
+std::string TempFileName(const std::string& file) {
+    unsigned char bytes[kTempTagLength / 2] = {};
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n > 0) got += std::size_t(n);
+        else if (errno != EINTR) break;
+    }
+    if (got < sizeof bytes) {
+        // No getrandom: the library's own source of the system's randomness.
+        try {
+            std::random_device rd;
+            for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
+        } catch (const std::exception&) {
+        }
+    }
+    static const char kHex[] = "0123456789abcdef";
+    std::string tag;
+    for (unsigned char b : bytes) tag += {kHex[b >> 4], kHex[b & 15]};
+    return file + kTempMark + tag;
 }
 
-bool IsStaleTemp(const std::string& path, long pid) {
+int CreateTempFile(int dir, const std::string& name, unsigned mode, std::string& tmp) {
+    for (int tries = 0; tries < 16; ++tries) {
+        tmp = TempFileName(name);
+        const int fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                mode_t(mode));
+        if (fd < 0 && (errno == EEXIST || errno == EINTR)) continue;  // someone else's: never ours
+        if (fd < 0) return -1;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            const int err = errno;
+            ::close(fd);
+            ::unlinkat(dir, tmp.c_str(), 0);
+            errno = err;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+namespace {
+// "<name>.qarv-tmp-<hex digits>": the name; false for anything else, however
+// like a temporary file it looks.
+bool SplitTempName(const std::string& file, std::string& name) {
+    const std::size_t at = file.rfind(kTempMark);
+    if (at == std::string::npos || at == 0 || at + kTempMarkLength >= file.size()) return false;
+    const std::string tag = file.substr(at + kTempMarkLength);
+    if (tag.size() > kTempTagLength || tag.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    name = file.substr(0, at);
+    return true;
+}
+
+// A leftover: a regular file of this user's, with no other name, that no
+// process holds (a save holds its file locked until the rename).
+bool IsStaleTemp(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (pid == long(::getpid())) return true;
-    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;
-    return std::time(nullptr) - st.st_mtime > 3600;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat now {};
+    struct flock who {};
+    who.l_type = F_WRLCK;
+    who.l_whence = SEEK_SET;
+    const bool stale = ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
+                       ::fcntl(fd, F_OFD_GETLK, &who) == 0 && who.l_type == F_UNLCK;
+    ::close(fd);
+    return stale;
 }
 
 // Removes the stale temporary files in `dir` for which `ours` says yes.
@@ -102,10 +156,9 @@ int RemoveStale(const std::string& dir, Pred ours) {
     std::vector<std::string> doomed;
     while (const dirent* e = ::readdir(d)) {
         std::string name;
-        long pid = 0;
-        if (!SplitTempName(e->d_name, name, pid) || !ours(name)) continue;
+        if (!SplitTempName(e->d_name, name) || !ours(name)) continue;
         const std::string full = (dir.empty() ? std::string() : dir + "/") + e->d_name;
-        if (IsStaleTemp(full, pid)) doomed.push_back(full);
+        if (IsStaleTemp(full)) doomed.push_back(full);
     }
     ::closedir(d);
     int removed = 0;

@@ -14,14 +14,22 @@ long long FileSize(const std::string& path);  // -1 when missing
 // is no link; relative links are taken from the link's folder). False when
 // the chain loops or cannot be read.
 bool ResolveLinks(const std::string& path, std::string& real);
-// The temporary file an atomic save of `file` writes first ("<file>.qarv-tmp-<PID>"):
-// a name no editor or other program makes, so that start-up can tell a
-// killed save's leftover from an operator's own file.
-std::string TempFileName(const std::string& file, long pid);
-// Temporary files of the atomic saves left by a run that was killed
-// mid-save. A leftover is stale when its process is gone, is this process
-// (an earlier run with the same id) or it is over an hour old. Removes those
-// of `path` (beside the file its links end in); returns how many.
+// A fresh name for a temporary file of `file`: "<file>.qarv-tmp-" and 16
+// random hex digits. Nobody can know it in advance, and no editor or other
+// program makes such a name, so start-up can tell a killed save's leftover
+// from an operator's own file.
+std::string TempFileName(const std::string& file);
+// The one way this program makes a temporary file: beside `name` in the open
+// folder `dir`, under a new TempFileName, created by this call alone
+// (O_EXCL, never through a link, never waiting on what is there). A name
+// someone else took is passed over for another. The file is this user's,
+// has one link, and holds a write lock while it stays open, so start-up
+// never takes a live save's file for a leftover. Its descriptor, open for
+// writing, and its name in `tmp`; -1 with errno on failure.
+int CreateTempFile(int dir, const std::string& name, unsigned mode, std::string& tmp);
+// Leftovers of saves cut short by a kill: temporary files of the running
+// user's that no process holds open any more. Removes those of `path`
+// (beside the file its links end in); returns how many.
 int RemoveStaleTempFiles(const std::string& path);
 // Removes the stale temporary files in `dir` whose own file is there too.
 int RemoveStaleTempFilesIn(const std::string& dir);

@@ -20,9 +20,12 @@ namespace {
 struct Held {
     int path = -1;   // the folder itself, whatever its name becomes
     int lock = -1;   // its lock file
+    std::string name;                           // the folder's name, for the messages
+    FolderLock state = FolderLock::Unlocked;    // as last found
 };
 std::vector<Held> g_held;   // [0]: the working folder
 std::string g_workpath;     // the name it was locked by
+LockReporter g_lockreporter = nullptr;
 
 void Release(Held& h) {
     for (int fd : {h.lock, h.path})
@@ -32,13 +35,32 @@ void Release(Held& h) {
 
 std::string Why(int err) { return std::string(kFolderLockFile) + ": " + std::strerror(err); }
 
-// 1: taken, 0: another copy holds it, -1: no lock can be taken here (`why`).
-int TakeLockFile(int dir, int& out, std::string& why) {
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True while the folder's qarv.lock (not followed) is the file open as `fd`.
+bool NamesLockFile(int dir, int fd) {
+    struct stat named {}, held {};
+    return ::fstatat(dir, kFolderLockFile, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
+           SameFile(named, held);
+}
+
+constexpr int kNameMoved = 2;
+
+// 1: taken, 0: another copy holds it, -1: no lock can be taken here (`why`),
+// kNameMoved: the name led elsewhere once the file was locked.
+int TakeLockFileOnce(int dir, int& out, std::string& why) {
     // Never through a link, never blocking on a device or pipe put in its
-    // place, and not handed on to a program started from here.
+    // place (nor opening a device at all: a tty would raise its lines), and
+    // not handed on to a program started from here.
+    struct stat was {};
+    if (::fstatat(dir, kFolderLockFile, &was, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(was.st_mode) &&
+        !S_ISLNK(was.st_mode)) {
+        why = std::string(kFolderLockFile) + ": not a regular file";
+        return -1;
+    }
     int fd;
     do {
-        fd = ::openat(dir, kFolderLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        fd = ::openat(dir, kFolderLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         why = Why(errno);
@@ -59,8 +81,14 @@ int TakeLockFile(int dir, int& out, std::string& why) {
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
         if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
-            out = fd;
-            return 1;
+            // Locked only if the name still leads to this file: one removed
+            // or replaced meanwhile locks nobody out.
+            if (NamesLockFile(dir, fd)) {
+                out = fd;
+                return 1;
+            }
+            ::close(fd);
+            return kNameMoved;
         }
         const int err = errno;
         if (err == EINTR) continue;
@@ -86,6 +114,15 @@ int TakeLockFile(int dir, int& out, std::string& why) {
     return -1;
 }
 
+int TakeLockFile(int dir, int& out, std::string& why) {
+    for (int round = 0; round < 3; ++round) {
+        const int got = TakeLockFileOnce(dir, out, why);
+        if (got != kNameMoved) return got;
+    }
+    why = std::string(kFolderLockFile) + ": it keeps changing hands";
+    return -1;
+}
+
 FolderLock Take(const std::string& dir, std::string& why) {
     Held h;
     h.path = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -98,11 +135,11 @@ FolderLock Take(const std::string& dir, std::string& why) {
         Release(h);
         return FolderLock::Held;
     }
+    h.name = dir;
+    h.state = got > 0 ? FolderLock::Taken : FolderLock::Unlocked;
     g_held.push_back(h);
-    return got > 0 ? FolderLock::Taken : FolderLock::Unlocked;
+    return h.state;
 }
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The locked working folder, when `dir` names it (or leads to it).
 int WorkingFolderFor(const std::string& dir) {
@@ -213,6 +250,41 @@ bool FolderFile::FollowLinks() {
     }
     errno = ELOOP;
     return false;
+}
+
+void SetLockReporter(LockReporter report) { g_lockreporter = report; }
+
+void KeepFolderLocks() {
+    for (Held& h : g_held) {
+        // A folder that could not be locked at start runs unlocked, as it said.
+        if (h.path < 0 || h.lock < 0) continue;
+        if (h.state == FolderLock::Taken && NamesLockFile(h.path, h.lock)) continue;
+        int fd = -1;
+        std::string why;
+        const int got = TakeLockFile(h.path, fd, why);
+        const FolderLock now = got > 0 ? FolderLock::Taken : got == 0 ? FolderLock::Held : FolderLock::Unlocked;
+        if (got > 0) {
+            ::close(h.lock);
+            h.lock = fd;
+        }
+        // Otherwise the old lock is kept: it still stops nobody, but it costs nothing.
+        if (now == h.state && now != FolderLock::Taken) continue;
+        const FolderLock was = h.state;
+        h.state = now;
+        if (g_lockreporter) g_lockreporter(h.name, was, now, why);
+    }
+}
+
+bool MaySaveInFolder(int dir, std::string* why) {
+    struct stat st {};
+    if (::fstat(dir, &st) != 0) return true;
+    for (const Held& h : g_held) {
+        struct stat held {};
+        if (h.state != FolderLock::Held || ::fstat(h.path, &held) != 0 || !SameFile(st, held)) continue;
+        if (why) *why = "another copy of qarv holds its folder now";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace plat

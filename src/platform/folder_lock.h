@@ -30,6 +30,20 @@ FolderLock LockAlsoFolder(const std::string& dir, std::string* why = nullptr);
 // Lets go of every lock (the program is leaving).
 void UnlockFolder();
 
+// Checks that each held folder's qarv.lock is still the very file this copy
+// locked (device and inode), and takes the lock again on the file the name
+// leads to now when it is not (removed, renamed or replaced). Run at the
+// one-second tick and before every save. A change is told to the reporter:
+// the folder, what held before and what holds now (Taken again; Held by
+// another copy, which then owns the folder's files; Unlocked, with why).
+void KeepFolderLocks();
+using LockReporter = void (*)(const std::string& dir, FolderLock was, FolderLock now, const std::string& why);
+void SetLockReporter(LockReporter report);
+// False, with the reason in `why`, when the open folder `dir` is one this
+// copy held and another copy holds now (as KeepFolderLocks last found):
+// nothing of this copy's may go over that copy's files.
+bool MaySaveInFolder(int dir, std::string* why = nullptr);
+
 // The working folder as it stands: true while the name it was locked by
 // still leads to it. Otherwise `now` says where it is ("" when it was
 // removed).

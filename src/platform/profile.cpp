@@ -70,26 +70,50 @@ bool Failed(std::string* error, const char* what, int err) {
     return false;
 }
 
-// Opens `name` in the folder `dir` (links followed) as a regular file and
-// nothing else. A FIFO or a device is not even opened: an open may wait for
-// the other end for good or act on the device. The open itself does not wait
-// either, in case one took the name since the look; what it opened is looked
-// at again before anything is read or written. -1 on refusal or failure.
-int OpenRegularAt(int dir, const std::string& name, int flags, const std::string& path, std::string* error) {
-    struct stat st {};
-    if (::fstatat(dir, name.c_str(), &st, 0) == 0 && !S_ISREG(st.st_mode)) {
-        RefuseNotRegular(path, st.st_mode, error);
-        return -1;
+// Opens the file `file` leads to (links followed) as a regular file and
+// nothing else. A FIFO or a device is never opened: an open may wait for the
+// other end for good or act on the device (a tty raises its lines). So the
+// name is first taken without opening what it names (O_PATH, links not
+// followed); only a regular file found so is opened, through that very
+// handle, so nothing that takes the name in between is ever reached. -1 on
+// refusal or failure.
+int OpenRegularAt(FolderFile& file, int flags, const std::string& path, std::string* error) {
+    const int how = (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | O_NOCTTY | O_CLOEXEC;
+    for (int round = 0; round < 8; ++round) {
+        if (!file.FollowLinks()) return Failed(error, "cannot follow the link", errno), -1;
+        const int at = ::openat(file.dir(), file.name().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (at < 0 && errno == ENOENT && (flags & O_CREAT)) {
+            const int fd = ::openat(file.dir(), file.name().c_str(), how | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            if (fd >= 0) return fd;  // a new file: made here, so regular
+            if (errno == EEXIST) continue;  // someone made it meanwhile: look at it
+        }
+        if (at < 0) return Failed(error, "cannot open", errno), -1;
+        struct stat st {};
+        if (::fstat(at, &st) != 0) {
+            ::close(at);
+            return Failed(error, "cannot open", errno), -1;
+        }
+        if (S_ISLNK(st.st_mode)) {  // a link put there since: follow it too
+            ::close(at);
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(at);
+            return RefuseNotRegular(path, st.st_mode, error), -1;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(at);
+        int fd = ::open(self.c_str(), how);
+        const int err = errno;
+        ::close(at);
+        if (fd < 0) return Failed(error, "cannot open", err), -1;
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+            ::close(fd);
+            return Failed(error, "cannot open", EAGAIN), -1;
+        }
+        return fd;
     }
-    const int fd = ::openat(dir, name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return Failed(error, "cannot open", errno), -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return RefuseNotRegular(path, st.st_mode, error), -1;
-    }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-    return fd;
+    return Failed(error, "cannot open", ELOOP), -1;
 }
 
 bool LoadDoc(const std::string& path, IniDocument& d) {
@@ -398,6 +422,30 @@ void SyncDirectory(int dir) {
 }
 }  // namespace
 
+namespace {
+// What stands at the save's target name now, links not followed. False when
+// it is anything but a regular file or nothing (then refused, or failed).
+bool LookAtTarget(int dir, const std::string& name, struct stat& st, bool& exists, const std::string& path,
+                  std::string* error) {
+    exists = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) return Failed(error, "cannot look at the file", errno);
+    if (exists && S_ISLNK(st.st_mode)) return Failed(error, "cannot replace the file", ELOOP);
+    if (exists && !S_ISREG(st.st_mode)) return RefuseNotRegular(path, st.st_mode, error);
+    return true;
+}
+
+// The new file is what the old one was to everyone else: same permissions,
+// same owner where this process may give it.
+bool KeepAttributes(int fd, const struct stat& old) {
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        const int rc = ::fchown(fd, old.st_uid, old.st_gid);
+        (void)rc;
+    }
+    return true;
+}
+}  // namespace
+
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
     // A file of the working folder goes into that folder even when its name
     // now leads elsewhere; through a link the save goes where the link
@@ -407,92 +455,159 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     if (!file.FollowLinks()) return Failed(error, "cannot follow the link", errno);
     const int dir = file.dir();
     const std::string& name = file.name();
+    KeepFolderLocks();
     // Only a regular file is replaced: a rename over a device or a FIFO
     // would put a plain file where the system keeps its node.
     struct stat old {};
-    const bool replacing = ::fstatat(dir, name.c_str(), &old, 0) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) return RefuseNotRegular(path, old.st_mode, error);
-    const std::string tmp = TempFileName(name, long(::getpid()));
-    // O_NOFOLLOW: a link planted under the temporary name is not followed.
-    const int fd =
-        ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, replacing ? 0600 : 0666);
+    bool replacing = false;
+    if (!LookAtTarget(dir, name, old, replacing, path, error)) return false;
+    // A copy that lost its folder to another one leaves that copy's files
+    // alone (a new file of its own goes over nothing).
+    std::string why;
+    if (replacing && !MaySaveInFolder(dir, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    std::string tmp;
+    const int fd = CreateTempFile(dir, name, replacing ? 0600 : 0666, tmp);
     if (fd < 0) return Failed(error, "cannot create the temporary file", errno);
-    auto fail = [&](const char* what) {
-        const int err = errno;
+    // The temporary name is let go of only while it still names this
+    // save's own file: what a swap left there instead is kept.
+    auto ours = [&] {
+        struct stat mine {}, there {};
+        return ::fstat(fd, &mine) == 0 && ::fstatat(dir, tmp.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+               mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+    };
+    auto drop = [&] {
+        if (ours()) ::unlinkat(dir, tmp.c_str(), 0);
         ::close(fd);
-        ::unlinkat(dir, tmp.c_str(), 0);
+    };
+    auto fail = [&](const char* what, int err) {
+        drop();
         return Failed(error, what, err);
     };
-    if (replacing) {
-        // The new file is what the old one was to everyone else: same
-        // permissions, same owner where this process may give it.
-        if (::fchmod(fd, old.st_mode & 07777) != 0) return fail("cannot keep the file's permissions");
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            const int rc = ::fchown(fd, old.st_uid, old.st_gid);
-            (void)rc;
-        }
-    }
+    if (replacing && !KeepAttributes(fd, old)) return fail("cannot keep the file's permissions", errno);
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail("cannot write");
+            return fail("cannot write", errno);
         }
         p += n;
         left -= std::size_t(n);
     }
-    if (::fsync(fd) != 0) return fail("cannot write");
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlinkat(dir, tmp.c_str(), 0);
-        return Failed(error, "cannot write", err);
+    if (::fsync(fd) != 0) return fail("cannot write", errno);
+    // The rename replaces the very file looked at above, or puts the file
+    // where nothing was: swapped in one step with what is there, which is
+    // then compared (device and inode) and swapped back when something else
+    // took the name meanwhile.
+    for (int round = 0;; ++round) {
+        if (round == 4 || (round > 0 && !ours())) return fail("cannot replace the file", EAGAIN);
+        const unsigned how = replacing ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+        if (::renameat2(dir, tmp.c_str(), dir, name.c_str(), how) == 0) {
+            if (!replacing) break;
+            struct stat out {};
+            if (::fstatat(dir, tmp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && out.st_dev == old.st_dev &&
+                out.st_ino == old.st_ino) {
+                ::unlinkat(dir, tmp.c_str(), 0);
+                break;
+            }
+            if (::renameat2(dir, tmp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) != 0) {
+                const int err = errno;
+                ::close(fd);  // the new file stays; what took the name is kept beside it
+                return Failed(error, "cannot replace the file", err);
+            }
+        } else if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without these renames: the plain one, after one more look.
+            struct stat now {};
+            bool there = false;
+            if (!LookAtTarget(dir, name, now, there, path, error)) return drop(), false;
+            if (there != replacing || (there && (now.st_dev != old.st_dev || now.st_ino != old.st_ino))) {
+                replacing = there;
+                old = now;
+                if (replacing && !KeepAttributes(fd, old)) return fail("cannot keep the file's permissions", errno);
+                continue;
+            }
+            if (::renameat(dir, tmp.c_str(), dir, name.c_str()) != 0) return fail("cannot replace the file", errno);
+            break;
+        } else if (errno != ENOENT && errno != EEXIST) {
+            return fail("cannot replace the file", errno);
+        }
+        // Something else holds the name now: look at it again.
+        struct stat now {};
+        bool there = false;
+        if (!LookAtTarget(dir, name, now, there, path, error)) return drop(), false;
+        replacing = there;
+        old = now;
+        if (replacing && !KeepAttributes(fd, old)) return fail("cannot keep the file's permissions", errno);
     }
-    // Once more just before the rename: something may have taken the name
-    // while the data went out.
-    struct stat now {};
-    if (::fstatat(dir, name.c_str(), &now, 0) == 0 && !S_ISREG(now.st_mode)) {
-        ::unlinkat(dir, tmp.c_str(), 0);
-        return RefuseNotRegular(path, now.st_mode, error);
-    }
-    if (::renameat(dir, tmp.c_str(), dir, name.c_str()) != 0) {
-        const int err = errno;
-        ::unlinkat(dir, tmp.c_str(), 0);
-        return Failed(error, "cannot replace the file", err);
-    }
+    if (::close(fd) != 0) return Failed(error, "cannot write", errno);
     SyncDirectory(dir);
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, std::string* error) {
-    FolderFile file(path);
-    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), std::nullopt;
-    const int fd = OpenRegularAt(file.dir(), file.name(), O_RDONLY, path, error);
-    if (fd < 0) return std::nullopt;
+namespace {
+// Reads the file open as `fd` (closed here): its first `limit` bytes, or, with
+// `bound`, the whole of it when it holds at most `limit` bytes, refused when
+// it is (or grows) larger; nothing past `limit` is held either way.
+std::optional<std::string> ReadOpenFile(int fd, std::size_t limit, bool bound, std::string* error,
+                                        bool* tooLarge = nullptr) {
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    auto refuse = [&](unsigned long long size) {
+        if (tooLarge) *tooLarge = true;
+        if (error)
+            *error = "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
+                     " bytes such a file holds";
+        return std::nullopt;
+    };
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
+    if (bound && sized && std::size_t(st.st_size) > limit) return refuse((unsigned long long)st.st_size);
     std::string data;
     try {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0)
-            data.reserve(std::min<std::size_t>(std::size_t(st.st_size), limit));
+        if (sized) data.reserve(std::min<std::size_t>(std::size_t(st.st_size), limit));
         char buf[65536];
-        while (data.size() < limit) {
-            const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - data.size()));
+        for (;;) {
+            const std::size_t room = limit - data.size();
+            // One byte past a bound shows that the file went on.
+            if (room == 0 && !bound) break;
+            const ssize_t n = ::read(fd, buf, room == 0 ? 1 : std::min(sizeof buf, room));
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                Failed(error, "cannot read", errno);
-                ::close(fd);
-                return std::nullopt;  // a part is not the file
-            }
+            if (n < 0) return Failed(error, "cannot read", errno), std::nullopt;  // a part is not the file
             if (n == 0) break;
+            if (room == 0) return refuse((unsigned long long)limit + 1);
+            if (data.size() + std::size_t(n) > data.capacity())
+                data.reserve(std::min(limit, std::max(2 * data.capacity(), data.size() + std::size_t(n))));
             data.append(buf, std::size_t(n));
         }
     } catch (const std::bad_alloc&) {
-        ::close(fd);
-        return std::nullopt;
+        return Failed(error, "cannot read", ENOMEM), std::nullopt;
     }
-    ::close(fd);
     return data;
+}
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, std::string* error) {
+    FolderFile file(path);
+    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), std::nullopt;
+    const int fd = OpenRegularAt(file, O_RDONLY, path, error);
+    if (fd < 0) return std::nullopt;
+    return ReadOpenFile(fd, limit, false, error);
+}
+
+std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t bound, std::string* error,
+                                           bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
+    FolderFile file(path);
+    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), std::nullopt;
+    const int fd = OpenRegularAt(file, O_RDONLY, path, error);
+    if (fd < 0) return std::nullopt;
+    return ReadOpenFile(fd, bound, true, error, tooLarge);
 }
 
 std::FILE* OpenRegularFile(const std::string& path, OpenFor how, std::string* error) {
@@ -501,7 +616,7 @@ std::FILE* OpenRegularFile(const std::string& path, OpenFor how, std::string* er
     const int flags = how == OpenFor::Read     ? O_RDONLY
                       : how == OpenFor::Append ? O_WRONLY | O_CREAT | O_APPEND
                                                : O_WRONLY | O_CREAT;
-    const int fd = OpenRegularAt(file.dir(), file.name(), flags, path, error);
+    const int fd = OpenRegularAt(file, flags, path, error);
     if (fd < 0) return nullptr;
     // Emptied only once it is known to be a regular file.
     if (how == OpenFor::Fresh && ::ftruncate(fd, 0) != 0) {

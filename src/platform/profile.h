@@ -94,19 +94,28 @@ bool ProfileEndBatch(std::string* error = nullptr);
 // Forget what was read, so the next read sees the file as it is now.
 void ProfileFlushCache();
 
-// Writes `data` to `path` through a temporary file (TempFileName) in the
-// same directory and a rename, so readers see the old or the new file, never
-// a part. Only a regular file is replaced: a symbolic link stays a link and
-// the regular file it ends in is replaced; one that ends in a FIFO, a device,
-// a socket or a folder is refused. The file keeps its permissions (and owner,
-// where allowed). On failure the old file is untouched and `error` (when
-// given) says why.
+// Writes `data` to `path` through a temporary file of its own
+// (CreateTempFile) in the same directory and a rename, so readers see the old
+// or the new file, never a part. Only a regular file is replaced: a symbolic
+// link stays a link and the regular file it ends in is replaced; one that
+// ends in a FIFO, a device, a socket or a folder is refused, and the rename
+// replaces the very file that was looked at. The file keeps its permissions
+// (and owner, where allowed). A folder another copy holds now is not written.
+// On failure the old file is untouched and `error` (when given) says why.
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
 // The file's first `limit` bytes (all of it by default); nullopt when it
 // cannot be opened, is no regular file or a read fails part-way (`error`
 // says which, when given).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit = std::size_t(-1),
                                          std::string* error = nullptr);
+
+// The whole file, when it holds at most `bound` bytes (a bound that fits the
+// kind of file). A larger one is refused before any of it is read, and one
+// that grows past the bound while it is read is refused then: no more than
+// `bound` bytes are ever held. `error` says why ("it is N bytes, more than
+// the M bytes such a file holds", with `tooLarge` set, or as ReadWholeFile).
+std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t bound, std::string* error = nullptr,
+                                           bool* tooLarge = nullptr);
 
 // How a stream of OpenRegularFile is opened: to read, to add to its end, or
 // emptied to be written anew (each of the last two creates a missing file).

@@ -5,7 +5,9 @@
 // busy with a large list.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -22,7 +24,9 @@
 #include "base/settings_store.h"
 #include "common/program_runner.h"
 #include "common/test_dir.h"
+#include "memories/radio_memories.h"
 #include "memories/station_archive.h"
+#include "memories/station_cdf.h"
 #include "memories/stations.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
@@ -138,13 +142,19 @@ TEST(SaveFailure, ADamagedMemoryFileStaysTheOneToLoadNext) {
 TEST(SaveFailure, LeftoversOfAKilledSaveAreRemovedAtStartUp) {
     TestDir dir;
     dir.write("qarv.ini", "[OPERATING STATUS]\nMUTE ALWAYS=1\n");
-    const std::string mine = plat::TempFileName("qarv.ini", ::getpid());
-    const std::string other = plat::TempFileName("qarv.ini", ::getppid());
+    const std::string mine = plat::TempFileName("qarv.ini");
+    const std::string other = plat::TempFileName("qarv.ini");
     dir.write(mine, "[OPERATING STATUS]\nMUTE");
     dir.write(other, "another run saving now");
+    // A save running holds its file locked.
+    const int held = ::open(dir.file(other).c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &fl), 0);
     StartedApp s;
     EXPECT_FALSE(dir.exists(mine));
     EXPECT_TRUE(dir.exists(other));
+    ::close(held);
 }
 
 TEST(SaveFailure, AStartRemovesTheLeftoversOfItsOwnSavesAndNoFileThatOnlyLooksLikeOne) {
@@ -164,9 +174,8 @@ TEST(SaveFailure, AStartRemovesTheLeftoversOfItsOwnSavesAndNoFileThatOnlyLooksLi
     old[1] = old[0];
     ::utimes(dir.file("notes.txt.tmp1").c_str(), old);
     // What saves cut short by a kill left.
-    const std::vector<std::string> ours = {plat::TempFileName("WORLD.RMY", child),
-                                           plat::TempFileName("qarv.ini", child),
-                                           plat::TempFileName("notes.txt", child)};
+    const std::vector<std::string> ours = {plat::TempFileName("WORLD.RMY"), plat::TempFileName("qarv.ini"),
+                                           plat::TempFileName("notes.txt")};
     for (const auto& f : ours) dir.write(f, "cut short");
     ProgramRunner qarv(dir.path());
     ASSERT_TRUE(qarv.WaitForText("comms.txt", "OnCreate exit", 20000));
@@ -197,4 +206,25 @@ TEST(SaveFailure, ASignalDuringTheLoadOfAVeryLargeListEndsTheProgram) {
     EXPECT_EQ(qarv.StopWith(SIGTERM, 40000), 0);
     EXPECT_NE(dir.read("comms.txt").find("calling saveoper"), std::string::npos);
     EXPECT_EQ(dir.read("big.rmy"), WriteStationArchive(list));
+}
+
+TEST(SaveFailure, AHugeRadioMemoryOrStationFileIsRefusedAtOnceWithItsNameAndSize) {
+    TestDir dir;
+    dir.write("qarv.ini", "[OPERATING STATUS]\nMUTE ALWAYS=1\n");
+    dir.write("huge.cdf", "Memory 001,14.200000,USB,2,,\n");
+    ASSERT_EQ(::truncate(dir.file("huge.cdf").c_str(), 1l << 30), 0);  // 1 GiB, sparse
+    StartedApp s;
+    rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+    RestoreRadioMemories(2, dir.file("huge.cdf"));
+    EXPECT_EQ(g_memtransfer, 0);
+    ImportCdf(2, dir.file("huge.cdf"));
+    rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);  // kB: nothing near the file's size was held
+    const auto& shown = plat::message_box_script::History();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& b : shown) EXPECT_NE(b.text.find(dir.file("huge.cdf") + "\nit is 1073741824 bytes"), std::string::npos) << b.text;
+    EXPECT_EQ(shown[0].caption, "Restore Qarv Memories");
+    EXPECT_EQ(shown[1].caption, "Import");
 }

@@ -406,3 +406,80 @@ TEST(SettingsFolder, AnotherUserCanNeitherKeepTheOperatorsCopyOutNorTakeItsLock)
     EXPECT_TRUE(::lstat(top.file("o/qarv.lock").c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                 (st.st_mode & 07777) == 0600);
 }
+
+TEST(SettingsFolder, ALockFileRemovedRenamedOrReplacedIsTakenAgainOrTheCopyLeavesTheNewHoldersSettingsAlone) {
+    TestDir dir;
+    const std::string lock = dir.file("qarv.lock"), ini = dir.file("qarv.ini");
+    for (const std::string how : {"removed", "renamed", "replaced", "taken by another copy"}) {
+        SCOPED_TRACE(how);
+        dir.write("qarv.ini", kNoRadio);  // so that the close has something to save
+        ::unlink(dir.file("comms.txt").c_str());
+        Copy a(dir.path());
+        ASSERT_TRUE(a.up());
+        // A new lock file comes in one step, locked first when another copy holds it.
+        const bool anew = how == "replaced" || how == "taken by another copy";
+        const int other = anew ? ::open((lock + ".new").c_str(), O_RDWR | O_CREAT, 0600) : -1;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        ASSERT_EQ(how == "taken by another copy" ? ::fcntl(other, F_OFD_SETLK, &fl) : 0, 0);
+        ASSERT_EQ(anew               ? ::rename((lock + ".new").c_str(), lock.c_str())
+                  : how == "renamed" ? ::rename(lock.c_str(), (lock + ".old").c_str())
+                                     : ::unlink(lock.c_str()),
+                  0);
+        std::string said;
+        if (other >= 0 && how != "replaced") {
+            ASSERT_TRUE(a.says(lock + " was removed or replaced while qarv ran and another copy of qarv holds it now", said));
+            dir.write("qarv.ini", kNoRadio + "[OPERATING STATUS]\nCALLSIGN=K1ABC\n");  // that copy's
+            EXPECT_EQ(a.end(said), 1);
+            EXPECT_NE(said.find("could not save " + ini + ": another copy of qarv holds its folder now"), std::string::npos);
+            EXPECT_EQ(dir.read("qarv.ini"), kNoRadio + "[OPERATING STATUS]\nCALLSIGN=K1ABC\n");
+            ::close(other);
+            break;
+        }
+        ASSERT_TRUE(a.says("qarv: " + lock + " was removed or replaced while qarv ran: the folder is locked again", said));
+        Copy b(dir.path());
+        std::string bsaid;
+        EXPECT_EQ(b.end(bsaid, true), 1);
+        EXPECT_NE(bsaid.find("another copy is already running in " + dir.path()), std::string::npos) << bsaid;
+        EXPECT_EQ(a.end(said), 0);
+        EXPECT_NE(dir.read("qarv.ini").find("VERSION=V3.52"), std::string::npos);
+        ::close(other);
+        ::unlink((lock + ".old").c_str());
+    }
+}
+
+TEST(SettingsFolder, NamesAnotherUserMadeInASharedFolderAreNeverAdoptedWrittenThroughWaitedOnOrRemoved) {
+    TestDir top;
+    const std::string d = top.file("shared"), ini = d + "/qarv.ini", theirs = d + "/theirs";
+    ::mkdir(d.c_str(), 0755);
+    ::chmod(d.c_str(), 01777);
+    top.write("shared/theirs", "nobody's own");
+    // What looks like a leftover of a killed save, but is nobody's.
+    const std::string left = d + "/qarv.ini.qarv-tmp-1";
+    top.write("shared/qarv.ini.qarv-tmp-1", "nobody's too");
+    for (const auto& f : {theirs, left}) ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+    for (const std::string what : {"a file of theirs", "a link to their file", "a FIFO"}) {
+        SCOPED_TRACE(what);
+        top.write("shared/qarv.ini", kNoRadio);
+        ::unlink((d + "/comms.txt").c_str());
+        Copy a(d);
+        ASSERT_TRUE(a.up());
+        // The name the save would have used, knowing the program's process id.
+        const std::string tmp = ini + ".qarv-tmp-" + std::to_string(a.run->pid());
+        const int made = what == "a FIFO"                 ? ::mkfifo(tmp.c_str(), 0666)
+                         : what == "a link to their file" ? ::link(theirs.c_str(), tmp.c_str())
+                                                          : ::close(::open(tmp.c_str(), O_WRONLY | O_CREAT, 0666));
+        ASSERT_EQ(made, 0);
+        ::lchown(tmp.c_str(), 65534, 65534);
+        std::string said;
+        EXPECT_EQ(a.end(said), 0) << said;
+        struct stat st {};
+        ASSERT_EQ(::lstat(ini.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1);
+        EXPECT_NE(top.read("shared/qarv.ini").find("VERSION=V3.52"), std::string::npos);
+        EXPECT_EQ(top.read("shared/theirs"), "nobody's own");
+        EXPECT_TRUE(::lstat(tmp.c_str(), &st) == 0 && st.st_uid == 65534);
+        ::unlink(tmp.c_str());
+    }
+    EXPECT_EQ(top.read("shared/qarv.ini.qarv-tmp-1"), "nobody's too");
+}

@@ -1,7 +1,10 @@
 // The File menu on the station list: memory files open whole or not at
 // all, a save never leaves a half-written file or a false "saved", and no
 // answer or failure drops a list that is not on disk.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "memories/memory_file_panel.h"
 #include "memories/station_archive.h"
@@ -47,9 +50,17 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndTheFlag) {
     dir.write("keep.rmy", "old contents");
     SetList({MakeStation("A", 9.5)}, true);
     SetName("keep.rmy");
-    // A directory where the temporary file must go: the write cannot even start.
-    ::mkdir(plat::TempFileName(dir.file("keep.rmy"), ::getpid()).c_str(), 0755);
-    EXPECT_FALSE(OnFileSave());
+    // No room for the new file (a file size limit binds root too).
+    rlimit was {};
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    const auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = was;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved = OnFileSave();
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, xfsz);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(dir.read("keep.rmy"), "old contents");
     EXPECT_EQ(g_memmodified, 1);
     EXPECT_NE(LastBox().find("ERROR: Access to File Denied"), std::string::npos);

@@ -102,9 +102,10 @@ TEST_F(Loaded, AnUnattendedSaveThatFailsIsNotedForTheClose) {
 
 TEST_F(Loaded, StaleTemporaryFilesOfTheMemoryFileGoAtItsLoad) {
     dir.write("world.rmy", WriteStationArchive({MakeStation("A", 9.5)}));
-    dir.write(plat::TempFileName("world.rmy", ::getpid()), "cut short");
+    const std::string cut = plat::TempFileName("world.rmy");
+    dir.write(cut, "cut short");
     SetName("world.rmy");
     LoadMemoryFile();
     EXPECT_EQ(g_stationlist.size(), 1u);
-    EXPECT_FALSE(dir.exists(plat::TempFileName("world.rmy", ::getpid())));
+    EXPECT_FALSE(dir.exists(cut));
 }

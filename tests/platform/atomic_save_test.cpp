@@ -5,13 +5,17 @@
 // start.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/test_dir.h"
 #include "platform/files.h"
@@ -29,22 +33,12 @@ bool IsLink(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::string Tmp(const std::string& file, long pid) { return plat::TempFileName(file, pid); }
-
-// A process id that no process has now.
-long DeadPid() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return long(child);
-}
-
-void Age(const std::string& path, int seconds) {
-    timeval tv[2];
-    ::gettimeofday(&tv[0], nullptr);
-    tv[0].tv_sec -= seconds;
-    tv[1] = tv[0];
-    ::utimes(path.c_str(), tv);
+// The temporary files of saves in `dir`.
+int TempsIn(const std::string& dir) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        n += e.path().filename().string().find(".qarv-tmp-") != std::string::npos;
+    return n;
 }
 }  // namespace
 
@@ -62,8 +56,8 @@ TEST(AtomicSave, ALinkStaysALinkAndTheFileItPointsToIsUpdated) {
     EXPECT_TRUE(IsLink(p));
     EXPECT_EQ(dir.read("real/settings.ini"), "[S]\nk=2\n\n[T]\nj=3\n");
     // The temporary file went beside the real one and is gone.
-    EXPECT_FALSE(dir.exists(Tmp("real/settings.ini", ::getpid())));
-    EXPECT_FALSE(dir.exists(Tmp("qarv.ini", ::getpid())));
+    EXPECT_EQ(TempsIn(dir.file("real")), 0);
+    EXPECT_EQ(TempsIn(dir.path()), 0);
 
     // A chain of links ends in the same file; a loop is refused untouched.
     ASSERT_EQ(::symlink(p.c_str(), dir.file("second.ini").c_str()), 0);
@@ -146,12 +140,13 @@ TEST(AtomicSave, AFileWithoutReadPermissionIsNeverWrittenOver) {
 
 TEST(AtomicSave, AFailureSaysWhyAndLeavesNothingBehind) {
     TestDir dir;
-    dir.write("qarv.ini", "[S]\nk=1\n");
-    ::mkdir(Tmp(dir.file("qarv.ini"), ::getpid()).c_str(), 0755);  // the temporary name is taken
+    // A name with no room left for a temporary name beside it.
+    const std::string longName(250, 'q');
+    dir.write(longName, "[S]\nk=1\n");
     std::string why;
-    EXPECT_FALSE(plat::WriteFileAtomic(dir.file("qarv.ini"), "new", &why));
-    EXPECT_NE(why.find("Is a directory"), std::string::npos) << why;
-    EXPECT_EQ(dir.read("qarv.ini"), "[S]\nk=1\n");
+    EXPECT_FALSE(plat::WriteFileAtomic(dir.file(longName), "new", &why));
+    EXPECT_NE(why.find("File name too long"), std::string::npos) << why;
+    EXPECT_EQ(dir.read(longName), "[S]\nk=1\n");
     // A link into a folder that is not there.
     ASSERT_EQ(::symlink("gone/qarv.ini", dir.file("dangling.ini").c_str()), 0);
     EXPECT_FALSE(plat::WriteFileAtomic(dir.file("dangling.ini"), "new", &why));
@@ -162,44 +157,80 @@ TEST(AtomicSave, AFailureSaysWhyAndLeavesNothingBehind) {
 TEST(AtomicSave, StaleTemporaryFilesOfItsOwnAreRemoved) {
     TestDir dir;
     const std::string ini = dir.file("qarv.ini");
-    const long dead = DeadPid();
-    const long alive = long(::getppid());
-    dir.write(Tmp("qarv.ini", dead), "cut");           // killed mid-save
-    dir.write(Tmp("qarv.ini", ::getpid()), "cut");     // an earlier run with this id
-    dir.write(Tmp("qarv.ini", alive), "busy");         // another run saving now
-    dir.write(Tmp("qarv.ini", alive + 100000), "cut");  // an id no process has
+    const std::string cut = plat::TempFileName("qarv.ini"), busy = plat::TempFileName("qarv.ini");
+    dir.write(cut, "cut");                     // killed mid-save
+    dir.write("qarv.ini.qarv-tmp-4711", "cut");  // an older run's, named by its process
+    dir.write(busy, "busy");                   // a save running now holds its file
+    const int held = ::open(dir.file(busy).c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &fl), 0);
     dir.write("events.txt", "");
-    dir.write(Tmp("events.txt", dead), "cut");
-    dir.write(Tmp("world.rmy", alive), "old");
-    dir.write("world.rmy", "");
-    Age(dir.file(Tmp("world.rmy", alive)), 2 * 3600);  // from hours ago: no save takes that long
-    dir.write(Tmp("notes", dead), "not ours");         // no file "notes" here
+    const std::string events = plat::TempFileName("events.txt"), notes = plat::TempFileName("notes");
+    dir.write(events, "cut");
+    dir.write(notes, "not ours");  // no file "notes" here
     dir.write("backup.tmpx1", "not ours");
     // What editors and other programs leave looks alike, but is not ours.
-    dir.write("events.txt.tmp" + std::to_string(dead), "the operator's");
-    dir.write("qarv.ini.tmp" + std::to_string(::getpid()), "the operator's");
-    ::mkdir(dir.file(Tmp("dir", dead)).c_str(), 0755);
+    dir.write("qarv.ini.tmp4711", "the operator's");
+    dir.write("qarv.ini.qarv-tmp-backup", "the operator's");
+    const std::string folder = plat::TempFileName("dir");
+    ::mkdir(dir.file(folder).c_str(), 0755);
     dir.write("dir", "");
 
-    EXPECT_EQ(plat::RemoveStaleTempFiles(ini), 3);
-    EXPECT_FALSE(dir.exists(Tmp("qarv.ini", dead)));
-    EXPECT_FALSE(dir.exists(Tmp("qarv.ini", ::getpid())));
-    EXPECT_TRUE(dir.exists(Tmp("qarv.ini", alive)));
-    EXPECT_EQ(plat::RemoveStaleTempFilesIn(dir.path()), 2);
-    EXPECT_FALSE(dir.exists(Tmp("events.txt", dead)));
-    EXPECT_FALSE(dir.exists(Tmp("world.rmy", alive)));
-    EXPECT_TRUE(dir.exists(Tmp("qarv.ini", alive)));
-    EXPECT_TRUE(dir.exists(Tmp("notes", dead)));
-    EXPECT_TRUE(dir.exists("backup.tmpx1"));
-    EXPECT_TRUE(dir.exists("events.txt.tmp" + std::to_string(dead)));
-    EXPECT_TRUE(dir.exists("qarv.ini.tmp" + std::to_string(::getpid())));
-    EXPECT_TRUE(dir.exists(Tmp("dir", dead)));
+    EXPECT_EQ(plat::RemoveStaleTempFiles(ini), 2);
+    EXPECT_FALSE(dir.exists(cut) || dir.exists("qarv.ini.qarv-tmp-4711"));
+    EXPECT_EQ(plat::RemoveStaleTempFilesIn(dir.path()), 1);
+    EXPECT_FALSE(dir.exists(events));
+    EXPECT_EQ(dir.read(busy), "busy");
+    for (const char* f : {"backup.tmpx1", "qarv.ini.tmp4711", "qarv.ini.qarv-tmp-backup"}) EXPECT_TRUE(dir.exists(f)) << f;
+    EXPECT_TRUE(dir.exists(notes) && dir.exists(folder));
+    // Once its save has ended, it is a leftover too.
+    ::close(held);
+    EXPECT_EQ(plat::RemoveStaleTempFiles(ini), 1);
 
     // Through a link the leftovers lie beside the real file.
     ::mkdir(dir.file("real").c_str(), 0755);
     dir.write("real/list.rmy", "");
-    dir.write(Tmp("real/list.rmy", dead), "cut");
+    const std::string real = plat::TempFileName("real/list.rmy");
+    dir.write(real, "cut");
     ASSERT_EQ(::symlink("real/list.rmy", dir.file("list.rmy").c_str()), 0);
     EXPECT_EQ(plat::RemoveStaleTempFiles(dir.file("list.rmy")), 1);
-    EXPECT_FALSE(dir.exists(Tmp("real/list.rmy", dead)));
+    EXPECT_FALSE(dir.exists(real));
+}
+
+TEST(AtomicSave, AFifoSwappedInAtTheNameMeanwhileIsNeverOpenedNorReplaced) {
+    TestDir dir;
+    const std::string ini = dir.file("qarv.ini"), fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    dir.write("qarv.ini", "[S]\nk=0\n");
+    std::atomic<bool> done{false};
+    std::atomic<int> opened{0};
+    // Another program keeps putting the FIFO at the name for a moment.
+    auto isFifo = [](const std::string& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    std::thread swapper([&] {
+        while (!done) {
+            if (isFifo(fifo)) ::renameat2(AT_FDCWD, fifo.c_str(), AT_FDCWD, ini.c_str(), RENAME_EXCHANGE);
+            // A writer's open of a FIFO succeeds only while someone has it open to read.
+            for (int i = 0; i < 20; ++i) {
+                const int w = ::open(ini.c_str(), O_WRONLY | O_NONBLOCK);
+                struct stat st {};
+                opened += w >= 0 && ::fstat(w, &st) == 0 && S_ISFIFO(st.st_mode);
+                if (w >= 0) ::close(w);
+            }
+            if (isFifo(ini)) ::renameat2(AT_FDCWD, fifo.c_str(), AT_FDCWD, ini.c_str(), RENAME_EXCHANGE);
+        }
+    });
+    int saved = 0;
+    for (int i = 0; i < 100000 && saved < 200; ++i) {
+        plat::ReadWholeFile(ini);
+        saved += plat::WriteFileAtomic(ini, "[S]\nk=" + std::to_string(i) + "\n");
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(saved, 200);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(isFifo(fifo) || isFifo(ini));
 }
