@@ -138,6 +138,30 @@ TEST(RadioMemorySave, ProgrammedChannelsOnlyOneLineEach) {
         if (f.size() == 8 && f[4] == 0x08) ++selects;
     EXPECT_EQ(selects, 99);
     EXPECT_EQ(s.panel.storeCaption, "Store");
+    // This radio answers a blank channel as any other: the blank ones are
+    // guessed, and the save says so.
+    EXPECT_NE(s.dir.read("comms.txt").find("saved 3 radio memories to " + file + "; 96 on the frequency before them taken as blank"),
+              std::string::npos);
+}
+
+// A radio that refuses a blank channel (FA) has every programmed channel
+// saved: one on VFO A's frequency, and one on the frequency before it.
+TEST(RadioMemorySave, ARadioThatRefusesBlanksHasEveryChannelSaved) {
+    SimTransfer s;
+    s.radio.setBlankNg(true);
+    s.radio.setMemory(1, Mem(14074000, 0x01, 1));
+    s.radio.setMemory(2, Mem(14074000, 0x03, 2));
+    s.radio.setMemory(4, Mem(7025000, 0x03, 1));
+    s.radio.setMemory(5, Mem(70200000, 0x01, 1));  // beyond the tuning range
+    const std::string file = s.dir.file("radio.cdf");
+    ASSERT_TRUE(StartRadioMemorySave(file));
+    s.RunTransfer();
+    EXPECT_EQ(Slurp(file),
+              "Memory 001,14.074000,USB,1,,\r\n"
+              "Memory 002,14.074000,CW,2,,\r\n"
+              "Memory 004, 7.025000,CW,1,,\r\n");
+    EXPECT_NE(s.dir.read("comms.txt").find("saved 3 radio memories to " + file + "; outside the tuning range, not saved: 5"),
+              std::string::npos);
 }
 
 TEST(RadioMemorySave, SilentRadioOrAbortKeepsTheOldBackup) {
@@ -190,8 +214,10 @@ TEST(RadioMemoryRestore, LinesGoIntoTheirChannels) {
     EXPECT_EQ(m.hz, 7030000);
     EXPECT_EQ(m.filter, 2);
     EXPECT_FALSE(s.radio.memory(20, &m));
+    // The IC-7300 has no DV: the DV line is stored as FM, no D-STAR calls.
     ASSERT_TRUE(s.radio.memory(21, &m));
-    EXPECT_EQ(m.mode, 0x17);
+    EXPECT_EQ(m.mode, 0x05);
+    for (const auto& f : s.radio.frames()) EXPECT_FALSE(f[4] == 0x1F || (f[4] == 0x06 && f[5] == 0x17));
     EXPECT_FALSE(s.radio.memory(99, &m));
     // The end of the restore sends the program's frequency again.
     s.Run(2000);
