@@ -427,11 +427,27 @@ TEST(RemoteClient, RefusalStopsTheAttemptsAndTimeOutsFollowTheAcknowledgement) {
     c.accept();
     c.server.send(kMsgVersion, {kProtocolVersion});
     EXPECT_EQ(c.server.expect().type, kMsgLogOn);
+    // While the box is up the server closes its end and the clock runs on:
+    // the client neither calls again nor stacks a second box.
+    int calls = 0;
+    plat::message_box_script::SetHolder([&](const plat::message_box_script::Shown&) {
+        plat::SocketClose(c.server.s);
+        for (int k = 0; k < 300; ++k) {
+            Advance(10);
+            if (plat::SocketHandle s = plat::SocketAccept(c.listener); s != plat::kInvalidSocket) {
+                ++calls;
+                plat::SocketClose(s);
+            }
+        }
+        return plat::IDOK;
+    });
     c.server.send(kMsgRefused);
     ASSERT_TRUE(Pump([] { return g_linkstate == 1; }));
+    plat::message_box_script::SetHolder(nullptr);
     const auto& boxes = plat::message_box_script::History();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Password is not valid.\n");
+    EXPECT_EQ(calls, 0);
     Advance(3000);
     EXPECT_EQ(g_linkstate, 1);  // no more attempts in this run
 }
@@ -439,10 +455,19 @@ TEST(RemoteClient, RefusalStopsTheAttemptsAndTimeOutsFollowTheAcknowledgement) {
 TEST(RemoteClient, ServerInUseWaitsAMinuteAndAMalformedServerIsDropped) {
     Client c;
     c.accept();
+    // The server closes its end while the in-use box is up: the wait of a
+    // minute runs from the answer all the same.
+    plat::message_box_script::SetHolder([&](const plat::message_box_script::Shown&) {
+        plat::SocketClose(c.server.s);
+        Advance(5000);
+        return plat::IDOK;
+    });
     c.server.send(kMsgInUse, {'K', '1', 'A', 'B', 'C', 0, 12});
     ASSERT_TRUE(Pump([] { return g_linkstate == 1; }));
+    plat::message_box_script::SetHolder(nullptr);
+    EXPECT_EQ(plat::message_box_script::History().size(), 1u);
     EXPECT_EQ(StatusBarText(), "Retrying once a minute, in use by K1ABC for 12 minutes\n");
-    Advance(30000);
+    Advance(25000);
     EXPECT_EQ(g_linkstate, 1);
     Advance(31000);
     EXPECT_GE(g_linkstate, 2);
