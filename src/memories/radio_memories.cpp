@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "base/memory_options.h"
@@ -74,8 +76,8 @@ struct Transfer {
     // refused are the blank ones; without it a channel that kept the
     // previous frequency is taken as blank.
     bool answersBlank = false;
-    std::vector<std::pair<int, int>> refused;     // bank, channel
-    std::vector<std::pair<int, int>> outOfRange;  // bank, channel: frequency not covered
+    std::set<std::pair<int, int>> refused;     // bank, channel
+    std::set<std::pair<int, int>> outOfRange;  // bank, channel: frequency not covered
     std::string name;       // at most 9 characters
     std::string split;      // transmit frequency text of a split memory
     int skip = 0;
@@ -114,18 +116,14 @@ void WriteBankLine(const std::string& text) {
     if (g_xfer.open) g_xfer.rows.push_back({text, 0, 0, false});
 }
 
-int BankOfChannel();
+int BankOfChannel() { return Banked() ? g_curbank : 0; }
 
-bool Listed(const std::vector<std::pair<int, int>>& list, int bank, int channel) {
-    for (const auto& c : list)
-        if (c.first == bank && c.second == channel) return true;
-    return false;
-}
-
+// A channel as the "Store" caption shows it: with its bank letter on the
+// radio with banks (A07), else its number.
 std::string ChannelName(int bank, int channel) {
     char buf[16];
     if (bank)
-        std::snprintf(buf, sizeof buf, "%c%02d", char('A' + bank - 1), channel);
+        std::snprintf(buf, sizeof buf, "%c%02d", BankLetter(bank), channel);
     else
         std::snprintf(buf, sizeof buf, "%d", channel);
     return buf;
@@ -141,7 +139,7 @@ void ComposeSave(std::string& note) {
     g_xfer.text.clear();
     g_xfer.lines = 0;
     for (const SavedRow& r : g_xfer.rows) {
-        if (r.channel && Listed(g_xfer.refused, r.bank, r.channel)) continue;
+        if (r.channel && g_xfer.refused.count({r.bank, r.channel})) continue;
         if (r.channel && r.guessed && !g_xfer.answersBlank) {
             ++guessedBlank;
             continue;
@@ -150,21 +148,14 @@ void ComposeSave(std::string& note) {
         if (r.channel) ++g_xfer.lines;
     }
     for (const auto& c : g_xfer.outOfRange)
-        if (!Listed(g_xfer.refused, c.first, c.second)) outside += (outside.empty() ? "" : ", ") + ChannelName(c.first, c.second);
+        if (!g_xfer.refused.count(c)) outside += (outside.empty() ? "" : ", ") + ChannelName(c.first, c.second);
     note.clear();
     if (guessedBlank)
         note += "; " + std::to_string(guessedBlank) + " on the frequency before them taken as blank";
     if (!outside.empty()) note += "; outside the tuning range, not saved: " + outside;
 }
 
-std::string StoreCaption(int channel) {
-    char buf[16];
-    if (Banked())
-        std::snprintf(buf, sizeof buf, "%c%02d", BankLetter(g_curbank), channel);
-    else
-        std::snprintf(buf, sizeof buf, "%d", channel);
-    return buf;
-}
+std::string StoreCaption(int channel) { return ChannelName(BankOfChannel(), channel); }
 
 void ShowStore(const std::string& caption) {
     if (g_swlpanel) g_swlpanel->ShowStoreCaption(caption);
@@ -252,8 +243,6 @@ void FinishLine(const std::string& tail) {
     g_xfer.lineWritten = true;
     ShowStore(StoreCaption(g_savemem));
 }
-
-int BankOfChannel() { return Banked() ? g_curbank : 0; }
 
 // ---- Restore ------------------------------------------------------------------
 
@@ -610,8 +599,7 @@ void RecallRadioMemory(int channel) {
 bool MemorySaveFrequency(double mhz) {
     if (!g_xfer.saving) return true;
     if (CheckCoverage(mhz) != 0) {
-        if (g_savemem >= 1 && g_xfer.skip && !Listed(g_xfer.outOfRange, BankOfChannel(), g_savemem))
-            g_xfer.outOfRange.push_back({BankOfChannel(), g_savemem});
+        if (g_savemem >= 1 && g_xfer.skip) g_xfer.outOfRange.insert({BankOfChannel(), g_savemem});
         return false;
     }
     WriteTrace("savemem");
@@ -654,7 +642,7 @@ void MemorySaveRefused() {
     if (!g_xfer.saving || g_savemem < 1 || (g_memstate != kSaveAsk && g_memstate != kSaveNext)) return;
     WriteTracef("channel %d refused: blank", g_savemem);
     g_xfer.answersBlank = true;
-    if (!Listed(g_xfer.refused, BankOfChannel(), g_savemem)) g_xfer.refused.push_back({BankOfChannel(), g_savemem});
+    g_xfer.refused.insert({BankOfChannel(), g_savemem});
 }
 
 void MemorySaveContents(const std::uint8_t* r, int length) {

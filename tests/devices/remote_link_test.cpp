@@ -429,25 +429,18 @@ TEST(RemoteClient, RefusalStopsTheAttemptsAndTimeOutsFollowTheAcknowledgement) {
     EXPECT_EQ(c.server.expect().type, kMsgLogOn);
     // While the box is up the server closes its end and the clock runs on:
     // the client neither calls again nor stacks a second box.
-    int calls = 0;
     plat::message_box_script::SetHolder([&](const plat::message_box_script::Shown&) {
         plat::SocketClose(c.server.s);
-        for (int k = 0; k < 300; ++k) {
-            Advance(10);
-            if (plat::SocketHandle s = plat::SocketAccept(c.listener); s != plat::kInvalidSocket) {
-                ++calls;
-                plat::SocketClose(s);
-            }
-        }
+        RunSteps(300);
         return plat::IDOK;
     });
     c.server.send(kMsgRefused);
     ASSERT_TRUE(Pump([] { return g_linkstate == 1; }));
     plat::message_box_script::SetHolder(nullptr);
+    EXPECT_EQ(plat::SocketAccept(c.listener), plat::kInvalidSocket);
     const auto& boxes = plat::message_box_script::History();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Password is not valid.\n");
-    EXPECT_EQ(calls, 0);
     Advance(3000);
     EXPECT_EQ(g_linkstate, 1);  // no more attempts in this run
 }

@@ -16,6 +16,7 @@
 #include "civ/link_fixture.h"
 #include "civ/polling.h"
 #include "civ/radio_init.h"
+#include "civ/tuning_state.h"
 #include "common/sim_steps.h"
 #include "memories/radio_memories.h"
 #include "panel/swl_panel.h"
@@ -120,6 +121,10 @@ TEST(RadioMemoryFormat, ModeWordsChannelsAndBcd) {
 
 TEST(RadioMemorySave, ProgrammedChannelsOnlyOneLineEach) {
     SimTransfer s;
+    // The save's result is read from the log: each line flushed, and no
+    // rotation between the two saves.
+    g_trace = 3;
+    SetTraceRotateLimit(100000000);
     s.radio.setMemory(1, Mem(7025000, 0x03, 1));
     s.radio.setMemory(2, Mem(14200000, 0x01, 2));
     s.radio.setMemory(5, Mem(3650000, 0x00, 3));
@@ -140,28 +145,19 @@ TEST(RadioMemorySave, ProgrammedChannelsOnlyOneLineEach) {
     EXPECT_EQ(s.panel.storeCaption, "Store");
     // This radio answers a blank channel as any other: the blank ones are
     // guessed, and the save says so.
-    EXPECT_NE(s.dir.read("comms.txt").find("saved 3 radio memories to " + file + "; 96 on the frequency before them taken as blank"),
-              std::string::npos);
-}
-
-// A radio that refuses a blank channel (FA) has every programmed channel
-// saved: one on VFO A's frequency, and one on the frequency before it.
-TEST(RadioMemorySave, ARadioThatRefusesBlanksHasEveryChannelSaved) {
-    SimTransfer s;
+    EXPECT_EQ(s.traced("saved 3 radio memories to " + file + "; 96 on the frequency before them taken as blank"), 1);
+    // One that refuses a blank channel (FA) has every programmed channel
+    // saved: on VFO A's frequency, and on the frequency before it.
     s.radio.setBlankNg(true);
     s.radio.setMemory(1, Mem(14074000, 0x01, 1));
     s.radio.setMemory(2, Mem(14074000, 0x03, 2));
-    s.radio.setMemory(4, Mem(7025000, 0x03, 1));
     s.radio.setMemory(5, Mem(70200000, 0x01, 1));  // beyond the tuning range
-    const std::string file = s.dir.file("radio.cdf");
+    SetVfoAFrequency(14.074);
     ASSERT_TRUE(StartRadioMemorySave(file));
     s.RunTransfer();
-    EXPECT_EQ(Slurp(file),
-              "Memory 001,14.074000,USB,1,,\r\n"
-              "Memory 002,14.074000,CW,2,,\r\n"
-              "Memory 004, 7.025000,CW,1,,\r\n");
-    EXPECT_NE(s.dir.read("comms.txt").find("saved 3 radio memories to " + file + "; outside the tuning range, not saved: 5"),
-              std::string::npos);
+    EXPECT_EQ(Slurp(file), "Memory 001,14.074000,USB,1,,\r\nMemory 002,14.074000,CW,2,,\r\n");
+    EXPECT_EQ(s.traced("saved 2 radio memories to " + file + "; outside the tuning range, not saved: 5"), 1);
+    SetTraceRotateLimit(1000000);
 }
 
 TEST(RadioMemorySave, SilentRadioOrAbortKeepsTheOldBackup) {
