@@ -6,7 +6,6 @@
 #include "base/trace_log.h"
 #include "civ/civ_frame.h"
 #include "civ/civ_options.h"
-#include "civ/engine_events.h"
 #include "civ/engine_options.h"
 #include "civ/frame_reader.h"
 #include "civ/frequency_options.h"
@@ -114,9 +113,6 @@ void StoreCivReply(const std::uint8_t* buffer, int length, int position) {
             }
             break;
         case 0x21: g_7600fw2 = 1; break;
-        case kCivNg:
-            if (g_savemem) Announce().MemoryRefused();
-            break;
         case 0x25:
             if (length == 12 && !g_client) {
                 Keep(g_replies.freq, f, length, 1, 11);
