@@ -78,6 +78,7 @@ struct Transfer {
     bool answersBlank = false;
     std::set<std::pair<int, int>> refused;     // bank, channel
     std::set<std::pair<int, int>> outOfRange;  // bank, channel: frequency not covered
+    int unanswered = 0;  // channels the radio gave no line for
     std::string name;       // at most 9 characters
     std::string split;      // transmit frequency text of a split memory
     int skip = 0;
@@ -153,6 +154,7 @@ void ComposeSave(std::string& note) {
     if (guessedBlank)
         note += "; " + std::to_string(guessedBlank) + " on the frequency before them taken as blank";
     if (!outside.empty()) note += "; outside the tuning range, not saved: " + outside;
+    if (g_xfer.unanswered) note += "; " + std::to_string(g_xfer.unanswered) + " not answered";
 }
 
 std::string StoreCaption(int channel) { return ChannelName(BankOfChannel(), channel); }
@@ -198,6 +200,10 @@ bool Begin(const std::string& path, bool saving) {
 // ---- Save --------------------------------------------------------------------
 
 void SaveNextChannel() {
+    // The channel before gave no line and was not refused: its answers never came.
+    const std::pair<int, int> before{BankOfChannel(), g_savemem};
+    if (g_savemem >= 1 && !g_xfer.lineWritten && !g_xfer.refused.count(before) && !g_xfer.outOfRange.count(before))
+        ++g_xfer.unanswered;
     // A save starts at -1 (0 means no transfer); its first step is channel 1.
     g_savemem = g_savemem < 1 ? 1 : g_savemem + 1;
     if (Banked() && g_savemem >= g_memchannels && g_membank == 0) {

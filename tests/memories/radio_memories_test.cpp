@@ -166,9 +166,11 @@ TEST(RadioMemorySave, SilentRadioOrAbortKeepsTheOldBackup) {
     s.dir.write("radio.cdf", "Memory 001,14.100000,CW,1,,\r\n");
     // A radio that answers nothing: no line was read, the backup stays.
     s.radio.setAnswering(false);
+    g_trace = 3;
     ASSERT_TRUE(StartRadioMemorySave(file));
     s.RunTransfer();
     EXPECT_EQ(s.dir.read("radio.cdf"), "Memory 001,14.100000,CW,1,,\r\n");
+    EXPECT_EQ(s.traced("read no memories from the radio, " + file + " unchanged; 99 not answered"), 1);
     EXPECT_FALSE(plat::FileExists(file + ".part"));
     // An abort mid-way keeps it too, and the radio gets the program's
     // frequency back.
