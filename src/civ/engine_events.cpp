@@ -103,6 +103,9 @@ public:
     void MemoryContents(const std::uint8_t* bytes, int length) override {
         Each([=](EngineListener& l) { l.MemoryContents(bytes, length); });
     }
+    void MemoryRefused() override {
+        Each([](EngineListener& l) { l.MemoryRefused(); });
+    }
     void MemoryTransferEnds() override {
         Each([](EngineListener& l) { l.MemoryTransferEnds(); });
     }

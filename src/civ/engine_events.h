@@ -72,6 +72,9 @@ public:
     virtual void MemoryFilterWidth(int /*hz*/) {}
     virtual void MemoryMode(int /*civMode*/, int /*filter*/) {}
     virtual void MemoryContents(const std::uint8_t* /*bytes*/, int /*length*/) {}
+    // The radio answered memory-to-VFO with NG (FA) during a save: a blank
+    // channel.
+    virtual void MemoryRefused() {}
     virtual void MemoryTransferEnds() {}
 };
 

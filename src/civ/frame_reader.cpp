@@ -10,6 +10,7 @@
 #include "civ/civ_options.h"
 #include "civ/engine_events.h"
 #include "civ/engine_options.h"
+#include "civ/frequency_options.h"
 #include "civ/mirror_replies.h"
 #include "civ/polling.h"
 #include "civ/radio_init.h"
@@ -53,6 +54,9 @@ void RouteFrame(const std::uint8_t* buf, int i, int len) {
     }
     if (g_radioheard == 0) g_radioheard = 1;
     NoteRadioFrame();
+    // A memory save tells a blank channel by the radio's NG to memory-to-VFO.
+    if (cmd == kCivNg && g_savemem && g_lastwrittencmd == 0x0A && to == std::uint8_t(g_myaddr))
+        Announce().MemoryRefused();
     // The radio has answered a request: the next frame follows at once.
     if (!g_client && to == std::uint8_t(g_myaddr)) sendq();
     // A value with a nibble above 9 is no number the radio meant: taken, it

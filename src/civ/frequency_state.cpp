@@ -263,6 +263,10 @@ void SetCommonFrequencies(int rit, double f, char v) {
         WriteTracef("frequency %f not sent", f);
         return;
     }
+    // The VFO was tuned from somewhere other than its digits: a keypad
+    // entry still open there would hide the new frequency behind typed
+    // digits, so it ends as Escape ends it.
+    EndKeyEntry(v);
     WriteTrace("scr 3");
     std::uint8_t buf[40];
     bool left = true;  // the frequency frame passed the send filter

@@ -29,6 +29,7 @@ int g_rtspw = 0;
 int g_rawmode = 0;
 int g_passive = 0;
 int g_meterreplies = 0;
+int g_lastwrittencmd = -1;
 std::uint8_t g_lastpoll[kPollFrameSize];
 int g_lastpolllen = 0;
 
@@ -200,6 +201,7 @@ int WriteRadioPort(const std::uint8_t* data, int length) {
     if (g_radioport == plat::kInvalidPort) return -1;
     const int written = plat::SerialWrite(g_radioport, data, length);
     const int err = plat::SerialWriteError();
+    if (written > 4) g_lastwrittencmd = data[4];
     if (written >= 0 || !plat::SerialDeviceGone(err)) {
         g_gonewrites = 0;
         return written;

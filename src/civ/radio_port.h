@@ -50,4 +50,8 @@ void DrainRadioPort();
 // Port access for the queue and the reader: bytes written or read, or -1 on
 // a port error (also when no port is open).
 int WriteRadioPort(const std::uint8_t* data, int length);
+// The command byte of the frame last written to the radio (-1: none yet):
+// the radio answers each frame before it takes the next, so an FB or FA read
+// before the next write answers that command.
+extern int g_lastwrittencmd;
 int ReadRadioPortBytes(std::uint8_t* data, int max);

@@ -114,8 +114,9 @@ bool ProcessFrequency() {
     // under the start-up hold: the program starts from the radio's
     // frequency, and the tuning then pending is only the saved one that the
     // panel showed at creation.
-    const bool panelPending =
-        !g_firstpoll && ((Tuning().keyA.active || g_swlpending) || g_newtuningpending == 1);
+    // A keypad entry in progress is no tuning yet: the report is taken and
+    // shows when the entry ends (the typed digits stay meanwhile).
+    const bool panelPending = !g_firstpoll && (g_swlpending || g_newtuningpending == 1);
     if (ignore || panelPending || CompareFrequencies(f, g_vfoafreq) == 0) return false;
 
     WriteTrace("new freq");

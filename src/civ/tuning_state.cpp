@@ -2,6 +2,7 @@
 
 #include "base/panel_options.h"
 #include "civ/civ_options.h"
+#include "civ/tuning_view.h"
 
 int g_subsliders = 0;
 
@@ -40,4 +41,13 @@ void TuningFromSaved() {
     t.vfoBMode = char(g_vfobmode);
     t.step = g_step < 1 ? 1 : g_step;
     t.filter = g_rxfilter;
+}
+
+void EndKeyEntry(char vfo) {
+    TuningState& t = Tuning();
+    TuningState::KeyEntry& k = vfo == 'B' ? t.keyB : t.keyA;
+    if (!k.active && !k.hold) return;
+    k.active = 0;
+    k.hold = 0;
+    TuningDisplay().ShowFrequency(vfo == 'B' ? 'B' : 'A', vfo == 'B' ? t.vfoBFreq : t.vfoAFreq);
 }

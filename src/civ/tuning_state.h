@@ -38,7 +38,8 @@ struct TuningState {
     PanelFunctions fn;
 
     // Keypad entry of one VFO: while digits are typed the radio's frequency
-    // reports neither overwrite them nor start a push.
+    // reports are taken but do not overwrite them; they show when the entry
+    // ends.
     struct KeyEntry {
         int active = 0;
         int fraction = 0;
@@ -70,3 +71,6 @@ void SetVfoBFrequency(double mhz);
 void SetVfoModes(int modeA, int modeB);
 void SetRxFilter(int index);
 void TuningFromSaved();
+// Ends a keypad entry open on VFO 'A' or 'B' as Escape does: the digits
+// show the VFO's frequency again (the VFO was tuned from elsewhere).
+void EndKeyEntry(char vfo);

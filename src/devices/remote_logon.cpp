@@ -435,17 +435,20 @@ void OperatorLoggedOn(const LogonRequest& req) {
     }
 }
 
+// The answers that end the link decide what comes next and drop it before
+// their box opens: the box is modal, the timers run on around it, and a
+// link still counted as up would be connected again while it is open.
 void ClientLogonMessage(const std::uint8_t* payload, int length, int type) {
     switch (type) {
     case kMsgVersion:
         if (payload[0] < 12) {
             SendLogin();
         } else {
+            g_remotesession.giveUp = 1;
+            DropConnection(-1);
             plat::MessageBox(g_timerwindow,
                              "This program does not match the version of the radio server.\nPlease upgrade it.\n",
                              "Remote", plat::MB_OK);
-            g_remotesession.giveUp = 1;
-            DropConnection(-1);
         }
         break;
     case kMsgInUse: {
@@ -453,26 +456,26 @@ void ClientLogonMessage(const std::uint8_t* payload, int length, int type) {
         char text[160];
         std::snprintf(g_remotesession.inUseText, sizeof g_remotesession.inUseText, "Retrying once a minute, in use by %s for %d minutes\n",
                       reinterpret_cast<const char*>(payload), minutes);
-        if (!g_remotesession.inUseShown) {
-            g_remotesession.inUseShown = 1;
-            std::snprintf(text, sizeof text,
-                          "Radio is already in use by %s for %d minutes\nProgram will keep trying to connect once a "
-                          "minute.\n",
-                          reinterpret_cast<const char*>(payload), minutes);
-            plat::MessageBox(g_timerwindow, text, "Remote", plat::MB_OK);
-        }
+        std::snprintf(text, sizeof text,
+                      "Radio is already in use by %s for %d minutes\nProgram will keep trying to connect once a "
+                      "minute.\n",
+                      reinterpret_cast<const char*>(payload), minutes);
+        const bool show = !g_remotesession.inUseShown;
+        g_remotesession.inUseShown = 1;
         g_remotesession.inUseReceived = 1;
         Status(g_remotesession.inUseText);
         g_remotesession.retryTicks = kInUseRetryTicks;
         DropConnection(-1);
+        if (show) plat::MessageBox(g_timerwindow, text, "Remote", plat::MB_OK);
         break;
     }
-    case kMsgRefused:
-        plat::MessageBox(g_timerwindow, g_remotelogon ? "Server being shutdown.\n" : "Password is not valid.\n",
-                         "Remote", plat::MB_OK);
+    case kMsgRefused: {
+        const char* text = g_remotelogon ? "Server being shutdown.\n" : "Password is not valid.\n";
         g_remotesession.giveUp = 1;
         DropConnection(-1);
+        plat::MessageBox(g_timerwindow, text, "Remote", plat::MB_OK);
         break;
+    }
     case kMsgAccepted:
         g_socktimeout = TimeoutFromAck(payload[0]);
         g_remotelogon = 1;

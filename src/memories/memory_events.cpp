@@ -26,6 +26,7 @@ public:
     void MemoryFilterWidth(int hz) override { MemorySaveFilterWidth(hz); }
     void MemoryMode(int civMode, int filter) override { MemorySaveMode(civMode, filter); }
     void MemoryContents(const std::uint8_t* bytes, int length) override { MemorySaveContents(bytes, length); }
+    void MemoryRefused() override { MemorySaveRefused(); }
     void MemoryTransferEnds() override { CloseMemoryTransferFile(); }
 };
 }  // namespace

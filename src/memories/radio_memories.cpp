@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "base/memory_options.h"
@@ -46,6 +48,16 @@ constexpr int kFlagsAt = 5, kTxAt = 23, kNameAt = 40, kEndAt = 49;
 constexpr unsigned kStartMs = 200;
 
 enum State { kSaveNext = 1, kSaveAsk = 2, kRestoreLine = 5, kRestoreStore = 6, kEnd = 7, kRestoreName = 8 };
+constexpr char kDv = 0x17;
+
+// A save's line: a bank line, or a channel's line with what the program
+// knows of the channel.
+struct SavedRow {
+    std::string text;
+    int bank = 0;          // with banks (radio type 13), else 0
+    int channel = 0;       // 0: a bank line
+    bool guessed = false;  // on the frequency of the channel before it
+};
 
 struct Transfer {
     bool open = false;
@@ -56,8 +68,17 @@ struct Transfer {
     std::string text;
     std::size_t at = 0;
     int lines = 0;          // memory lines written
+    std::vector<SavedRow> rows;  // save: the lines in channel order
     std::string line;       // the line being assembled
     bool lineWritten = false;
+    bool guessed = false;   // the channel's frequency is the one before it
+    // The radio answers a blank channel with NG (FA), so the channels it
+    // refused are the blank ones; without it a channel that kept the
+    // previous frequency is taken as blank.
+    bool answersBlank = false;
+    std::set<std::pair<int, int>> refused;     // bank, channel
+    std::set<std::pair<int, int>> outOfRange;  // bank, channel: frequency not covered
+    int unanswered = 0;  // channels the radio gave no line for
     std::string name;       // at most 9 characters
     std::string split;      // transmit frequency text of a split memory
     int skip = 0;
@@ -92,21 +113,51 @@ void SendContentsRequest(int bank, int channel, bool clear) {
         SendCiv({0x1A, 0x00, std::uint8_t(bank), bcd[0], bcd[1]});
 }
 
-// Lines end with CR LF, as the files other stations keep have them.
-void WriteLine(const std::string& text) {
-    if (!g_xfer.open) return;
-    g_xfer.text += text;
-    g_xfer.text += "\r\n";
+void WriteBankLine(const std::string& text) {
+    if (g_xfer.open) g_xfer.rows.push_back({text, 0, 0, false});
 }
 
-std::string StoreCaption(int channel) {
+int BankOfChannel() { return Banked() ? g_curbank : 0; }
+
+// A channel as the "Store" caption shows it: with its bank letter on the
+// radio with banks (A07), else its number.
+std::string ChannelName(int bank, int channel) {
     char buf[16];
-    if (Banked())
-        std::snprintf(buf, sizeof buf, "%c%02d", BankLetter(g_curbank), channel);
+    if (bank)
+        std::snprintf(buf, sizeof buf, "%c%02d", BankLetter(bank), channel);
     else
         std::snprintf(buf, sizeof buf, "%d", channel);
     return buf;
 }
+
+// The file's text from the rows: a channel the radio refused is blank; one
+// that kept the previous frequency is blank too unless the radio tells
+// blank channels apart. Lines end with CR LF, as the files other stations
+// keep have them. `note` tells what was left out and why.
+void ComposeSave(std::string& note) {
+    int guessedBlank = 0;
+    std::string outside;
+    g_xfer.text.clear();
+    g_xfer.lines = 0;
+    for (const SavedRow& r : g_xfer.rows) {
+        if (r.channel && g_xfer.refused.count({r.bank, r.channel})) continue;
+        if (r.channel && r.guessed && !g_xfer.answersBlank) {
+            ++guessedBlank;
+            continue;
+        }
+        g_xfer.text += r.text + "\r\n";
+        if (r.channel) ++g_xfer.lines;
+    }
+    for (const auto& c : g_xfer.outOfRange)
+        if (!g_xfer.refused.count(c)) outside += (outside.empty() ? "" : ", ") + ChannelName(c.first, c.second);
+    note.clear();
+    if (guessedBlank)
+        note += "; " + std::to_string(guessedBlank) + " on the frequency before them taken as blank";
+    if (!outside.empty()) note += "; outside the tuning range, not saved: " + outside;
+    if (g_xfer.unanswered) note += "; " + std::to_string(g_xfer.unanswered) + " not answered";
+}
+
+std::string StoreCaption(int channel) { return ChannelName(BankOfChannel(), channel); }
 
 void ShowStore(const std::string& caption) {
     if (g_swlpanel) g_swlpanel->ShowStoreCaption(caption);
@@ -151,6 +202,10 @@ bool Begin(const std::string& path, bool saving) {
 // ---- Save --------------------------------------------------------------------
 
 void SaveNextChannel() {
+    // The channel before gave no line and was not refused: its answers never came.
+    const std::pair<int, int> before{BankOfChannel(), g_savemem};
+    if (g_savemem >= 1 && !g_xfer.lineWritten && !g_xfer.refused.count(before) && !g_xfer.outOfRange.count(before))
+        ++g_xfer.unanswered;
     // A save starts at -1 (0 means no transfer); its first step is channel 1.
     g_savemem = g_savemem < 1 ? 1 : g_savemem + 1;
     if (Banked() && g_savemem >= g_memchannels && g_membank == 0) {
@@ -158,7 +213,7 @@ void SaveNextChannel() {
         if (g_curbank < 6) {
             g_savemem = 1;
             SendBankSelect(g_curbank);
-            WriteLine(std::string("Bank ") + BankLetter(g_curbank));
+            WriteBankLine(std::string("Bank ") + BankLetter(g_curbank));
         }
     }
     if (g_savemem >= g_memchannels) {
@@ -169,6 +224,7 @@ void SaveNextChannel() {
     g_xfer.skip = 1;
     g_xfer.line.clear();
     g_xfer.lineWritten = false;
+    g_xfer.guessed = false;
     SendChannelSelect(g_savemem);
     SendCiv({0x0A});
     g_memstate = kSaveAsk;
@@ -185,15 +241,14 @@ void AskChannel() {
     Arm(400);
 }
 
-// Ends the channel's line and writes it; a channel is written once, however
+// Ends the channel's line and keeps it; a channel has one line, however
 // many mode or width replies arrive for it.
 void FinishLine(const std::string& tail) {
     if (!g_xfer.saving || g_xfer.skip || g_xfer.lineWritten || g_xfer.line.empty()) return;
     g_xfer.line += tail;
     WriteTrace("fwrite");
-    WriteLine(g_xfer.line);
+    if (g_xfer.open) g_xfer.rows.push_back({g_xfer.line, BankOfChannel(), g_savemem, g_xfer.guessed});
     g_xfer.lineWritten = true;
-    ++g_xfer.lines;
     ShowStore(StoreCaption(g_savemem));
 }
 
@@ -251,7 +306,10 @@ void RestoreMemoryLine(const std::string& line) {
         Arm(1);
         return;
     }
-    const char mode = MemoryModeChar(Field(f, 2));
+    char mode = MemoryModeChar(Field(f, 2));
+    // A radio without DV refuses its mode frame and would store the channel
+    // in the mode of the line before: FM is the nearest mode it has.
+    if (mode == kDv && !ModelCap(g_hasdstar)) mode = '5';
     int filter = std::atoi(Field(f, 3).c_str());
     if (filter < 1 || filter > 3) filter = 2;
     std::size_t next = 4;
@@ -465,7 +523,7 @@ bool StartRadioMemorySave(const std::string& path) {
     g_memstate = kSaveNext;
     if (Banked()) {
         SendBankSelect(g_curbank);
-        WriteLine(std::string("Bank ") + BankLetter(g_curbank));
+        WriteBankLine(std::string("Bank ") + BankLetter(g_curbank));
     }
     Arm(kStartMs);
     return true;
@@ -504,18 +562,20 @@ void CloseMemoryTransferFile() {
     if (g_xfer.open) {
         g_xfer.open = false;
         if (g_xfer.saving) {
+            std::string note;
+            ComposeSave(note);
             // The backup is replaced only by a complete run that read
             // memories; otherwise the old file stays as it was.
             const bool complete = g_xfer.ended && g_xfer.lines > 0;
             const bool failed = complete && !plat::WriteFileAtomic(g_xfer.target, g_xfer.text);
             if (complete && !failed) {
-                WriteTracef("saved %d radio memories to %s", g_xfer.lines, g_xfer.target.c_str());
-                ShowPopupText("Saved " + std::to_string(g_xfer.lines) + " radio memories");
+                WriteTracef("saved %d radio memories to %s%s", g_xfer.lines, g_xfer.target.c_str(), note.c_str());
+                ShowPopupText("Saved " + std::to_string(g_xfer.lines) + " radio memories" + note);
             } else {
                 const char* why = !g_xfer.ended ? "stopped" : failed ? "could not be written"
                                                                      : "read no memories from the radio";
-                WriteTracef("radio memory save %s, %s unchanged", why, g_xfer.target.c_str());
-                ShowPopupText(std::string("Memory save ") + why + "; " + g_xfer.target + " unchanged");
+                WriteTracef("radio memory save %s, %s unchanged%s", why, g_xfer.target.c_str(), note.c_str());
+                ShowPopupText(std::string("Memory save ") + why + "; " + g_xfer.target + " unchanged" + note);
             }
         } else {
             WriteTracef("radio memory restore %s", g_xfer.ended ? "done" : "stopped");
@@ -546,14 +606,15 @@ void RecallRadioMemory(int channel) {
 
 bool MemorySaveFrequency(double mhz) {
     if (!g_xfer.saving) return true;
-    if (CheckCoverage(mhz) != 0) return false;
+    if (CheckCoverage(mhz) != 0) {
+        if (g_savemem >= 1 && g_xfer.skip) g_xfer.outOfRange.insert({BankOfChannel(), g_savemem});
+        return false;
+    }
     WriteTrace("savemem");
     g_xfer.skip = 0;
-    if (std::fabs(mhz - g_xfer.lastFreq) < kSameFrequency) {
-        // A blank channel leaves the VFO where it was.
-        g_xfer.skip = 1;
-        return true;
-    }
+    // A blank channel leaves the VFO where it was; so may a programmed one
+    // that shares the frequency. Which it was is settled at the end.
+    g_xfer.guessed = std::fabs(mhz - g_xfer.lastFreq) < kSameFrequency;
     char buf[64];
     std::snprintf(buf, sizeof buf, "Memory %03d,%9.6f", g_savemem, mhz);
     g_xfer.line = buf;
@@ -583,6 +644,13 @@ void MemorySaveFilterWidth(int hz) {
     char buf[32];
     std::snprintf(buf, sizeof buf, ",%d,,", hz);
     FinishLine(buf);
+}
+
+void MemorySaveRefused() {
+    if (!g_xfer.saving || g_savemem < 1 || (g_memstate != kSaveAsk && g_memstate != kSaveNext)) return;
+    WriteTracef("channel %d refused: blank", g_savemem);
+    g_xfer.answersBlank = true;
+    g_xfer.refused.insert({BankOfChannel(), g_savemem});
 }
 
 void MemorySaveContents(const std::uint8_t* r, int length) {

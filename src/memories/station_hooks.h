@@ -15,3 +15,5 @@ bool MemorySaveFrequency(double mhz);
 void MemorySaveMode(int civMode, int filter);
 void MemorySaveFilterWidth(int hz);
 void MemorySaveContents(const std::uint8_t* frame, int length);
+// The radio answered NG during the current channel's steps.
+void MemorySaveRefused();

@@ -419,11 +419,15 @@ void SetVfoBMode(CSwlPanel& p, char mode) {
 void ShiftForMode(CSwlPanel& p, char to) {
     const double bfo = g_bfo / 1000000.0;
     const char from = p.vfoAMode;
-    if (to == '0' && IsCw(from)) p.vfoAFreq -= bfo;
-    else if (to == '1' && IsCw(from)) p.vfoAFreq += bfo;
-    else if (IsCw(to) && from == '0') p.vfoAFreq += bfo;
-    else if (IsCw(to) && from == '1') p.vfoAFreq -= bfo;
+    double f = p.vfoAFreq;
+    if (to == '0' && IsCw(from)) f -= bfo;
+    else if (to == '1' && IsCw(from)) f += bfo;
+    else if (IsCw(to) && from == '0') f += bfo;
+    else if (IsCw(to) && from == '1') f -= bfo;
     else return;
+    // A shift below the radio's coverage (a few hundred Hz) is not made.
+    if (CheckCoverage(f) != 0) return;
+    p.vfoAFreq = f;
     p.RefreshFrequency();
 }
 }  // namespace

@@ -245,7 +245,12 @@ void CSwlPanel::ShowBand() {
 
 void CSwlPanel::SetStep(int stepHz) {
     step = stepHz < 1 ? 1 : stepHz;
-    if (!g_manualmode) vfoAFreq = RoundToStep(vfoAFreq, int(step));
+    // Rounding moves VFO A like any tuning: a multiple of the step the radio
+    // cannot tune (5 kHz on 60 Hz gives 0) leaves it where it is.
+    if (!g_manualmode) {
+        const double rounded = RoundToStep(vfoAFreq, int(step));
+        if (CheckCoverage(rounded) == 0) vfoAFreq = rounded;
+    }
     NotifyMainWin();
     if (view_) view_->MoveFrequencyScale(vfoAFreq);
     SetFrequency(vfoAFreq);

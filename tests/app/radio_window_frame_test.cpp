@@ -109,3 +109,29 @@ bool TunerOnShownForType(const char* type) {
 TEST(RadioWindowFrame, TheTunerButtonsShowOnType1) { EXPECT_TRUE(TunerOnShownForType("1")); }
 TEST(RadioWindowFrame, TheTunerButtonsShowOnType12) { EXPECT_TRUE(TunerOnShownForType("12")); }
 TEST(RadioWindowFrame, TheTunerButtonsStayHiddenOnType11) { EXPECT_FALSE(TunerOnShownForType("11")); }
+
+// "60" typed is 60 Hz, which AM's 5 kHz step (from the general-coverage row)
+// must not round to 0 Hz. An unfinished entry takes the radio's reports and
+// ends when VFO A is tuned elsewhere (the arrow key, a band button).
+TEST(RadioWindowFrame, TypedFrequenciesStayInCoverageAndTuningElsewhereEndsAnEntry) {
+    SimStation s("");
+    s.initialise();
+    plat::synth::Type(g_radiowindow->Control(5157), "60\r");
+    s.run(2000);
+    EXPECT_EQ(s.radio.frequency(0), 60);
+    EXPECT_EQ(Digits(5155), "  |0.|0|0|0.|0|6|0|");
+    plat::synth::Type(g_radiowindow->Control(5157), "7");
+    s.radio.setFrequency(14200000, 0);
+    s.radio.sendTransceiveFrequency();
+    s.run(1000);
+    EXPECT_EQ(Digits(5155), "  |0.|0|0|0.|0|0|7|");  // the typed digit stays
+    plat::synth::Key(g_radiowindow, plat::VK_RIGHT);
+    s.run(1000);
+    EXPECT_EQ(s.radio.frequency(0), 14200000 + (long long)(g_swlpanel->step));
+    EXPECT_EQ(Digits(5155).substr(0, 8), "1|4.|2|0");
+    plat::synth::Type(g_radiowindow->Control(5157), "3.5");
+    plat::synth::Click(g_radiowindow->Control(40124), plat::synth::Button::Left, {5, 5});  // "40"
+    s.run(1000);
+    EXPECT_EQ(Digits(5155).substr(0, 6), "  |7.|");
+    EXPECT_EQ(s.radio.frequency(0) / 1000000, 7);
+}

@@ -427,8 +427,17 @@ TEST(RemoteClient, RefusalStopsTheAttemptsAndTimeOutsFollowTheAcknowledgement) {
     c.accept();
     c.server.send(kMsgVersion, {kProtocolVersion});
     EXPECT_EQ(c.server.expect().type, kMsgLogOn);
+    // While the box is up the server closes its end and the clock runs on:
+    // the client neither calls again nor stacks a second box.
+    plat::message_box_script::SetHolder([&](const plat::message_box_script::Shown&) {
+        plat::SocketClose(c.server.s);
+        RunSteps(300);
+        return plat::IDOK;
+    });
     c.server.send(kMsgRefused);
     ASSERT_TRUE(Pump([] { return g_linkstate == 1; }));
+    plat::message_box_script::SetHolder(nullptr);
+    EXPECT_EQ(plat::SocketAccept(c.listener), plat::kInvalidSocket);
     const auto& boxes = plat::message_box_script::History();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Password is not valid.\n");
@@ -439,10 +448,19 @@ TEST(RemoteClient, RefusalStopsTheAttemptsAndTimeOutsFollowTheAcknowledgement) {
 TEST(RemoteClient, ServerInUseWaitsAMinuteAndAMalformedServerIsDropped) {
     Client c;
     c.accept();
+    // The server closes its end while the in-use box is up: the wait of a
+    // minute runs from the answer all the same.
+    plat::message_box_script::SetHolder([&](const plat::message_box_script::Shown&) {
+        plat::SocketClose(c.server.s);
+        Advance(5000);
+        return plat::IDOK;
+    });
     c.server.send(kMsgInUse, {'K', '1', 'A', 'B', 'C', 0, 12});
     ASSERT_TRUE(Pump([] { return g_linkstate == 1; }));
+    plat::message_box_script::SetHolder(nullptr);
+    EXPECT_EQ(plat::message_box_script::History().size(), 1u);
     EXPECT_EQ(StatusBarText(), "Retrying once a minute, in use by K1ABC for 12 minutes\n");
-    Advance(30000);
+    Advance(25000);
     EXPECT_EQ(g_linkstate, 1);
     Advance(31000);
     EXPECT_GE(g_linkstate, 2);

@@ -16,6 +16,7 @@
 #include "civ/link_fixture.h"
 #include "civ/polling.h"
 #include "civ/radio_init.h"
+#include "civ/tuning_state.h"
 #include "common/sim_steps.h"
 #include "memories/radio_memories.h"
 #include "panel/swl_panel.h"
@@ -120,6 +121,10 @@ TEST(RadioMemoryFormat, ModeWordsChannelsAndBcd) {
 
 TEST(RadioMemorySave, ProgrammedChannelsOnlyOneLineEach) {
     SimTransfer s;
+    // The save's result is read from the log: each line flushed, and no
+    // rotation between the two saves.
+    g_trace = 3;
+    SetTraceRotateLimit(100000000);
     s.radio.setMemory(1, Mem(7025000, 0x03, 1));
     s.radio.setMemory(2, Mem(14200000, 0x01, 2));
     s.radio.setMemory(5, Mem(3650000, 0x00, 3));
@@ -138,6 +143,21 @@ TEST(RadioMemorySave, ProgrammedChannelsOnlyOneLineEach) {
         if (f.size() == 8 && f[4] == 0x08) ++selects;
     EXPECT_EQ(selects, 99);
     EXPECT_EQ(s.panel.storeCaption, "Store");
+    // This radio answers a blank channel as any other: the blank ones are
+    // guessed, and the save says so.
+    EXPECT_EQ(s.traced("saved 3 radio memories to " + file + "; 96 on the frequency before them taken as blank"), 1);
+    // One that refuses a blank channel (FA) has every programmed channel
+    // saved: on VFO A's frequency, and on the frequency before it.
+    s.radio.setBlankNg(true);
+    s.radio.setMemory(1, Mem(14074000, 0x01, 1));
+    s.radio.setMemory(2, Mem(14074000, 0x03, 2));
+    s.radio.setMemory(5, Mem(70200000, 0x01, 1));  // beyond the tuning range
+    SetVfoAFrequency(14.074);
+    ASSERT_TRUE(StartRadioMemorySave(file));
+    s.RunTransfer();
+    EXPECT_EQ(Slurp(file), "Memory 001,14.074000,USB,1,,\r\nMemory 002,14.074000,CW,2,,\r\n");
+    EXPECT_EQ(s.traced("saved 2 radio memories to " + file + "; outside the tuning range, not saved: 5"), 1);
+    SetTraceRotateLimit(1000000);
 }
 
 TEST(RadioMemorySave, SilentRadioOrAbortKeepsTheOldBackup) {
@@ -146,9 +166,11 @@ TEST(RadioMemorySave, SilentRadioOrAbortKeepsTheOldBackup) {
     s.dir.write("radio.cdf", "Memory 001,14.100000,CW,1,,\r\n");
     // A radio that answers nothing: no line was read, the backup stays.
     s.radio.setAnswering(false);
+    g_trace = 3;
     ASSERT_TRUE(StartRadioMemorySave(file));
     s.RunTransfer();
     EXPECT_EQ(s.dir.read("radio.cdf"), "Memory 001,14.100000,CW,1,,\r\n");
+    EXPECT_EQ(s.traced("read no memories from the radio, " + file + " unchanged; 99 not answered"), 1);
     EXPECT_FALSE(plat::FileExists(file + ".part"));
     // An abort mid-way keeps it too, and the radio gets the program's
     // frequency back.
@@ -190,8 +212,10 @@ TEST(RadioMemoryRestore, LinesGoIntoTheirChannels) {
     EXPECT_EQ(m.hz, 7030000);
     EXPECT_EQ(m.filter, 2);
     EXPECT_FALSE(s.radio.memory(20, &m));
+    // The IC-7300 has no DV: the DV line is stored as FM, no D-STAR calls.
     ASSERT_TRUE(s.radio.memory(21, &m));
-    EXPECT_EQ(m.mode, 0x17);
+    EXPECT_EQ(m.mode, 0x05);
+    for (const auto& f : s.radio.frames()) EXPECT_FALSE(f[4] == 0x1F || (f[4] == 0x06 && f[5] == 0x17));
     EXPECT_FALSE(s.radio.memory(99, &m));
     // The end of the restore sends the program's frequency again.
     s.Run(2000);

@@ -41,6 +41,11 @@ void SimRadio::setMemoryBanks(bool on) {
     memoryBanks_ = on;
 }
 
+void SimRadio::setBlankNg(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    blankNg_ = on;
+}
+
 void SimRadio::addSignal(long long hz, int level, int widthHz) {
     std::lock_guard<std::mutex> lock(mutex_);
     signals_.push_back({hz, level, widthHz});
@@ -96,7 +101,7 @@ bool SimRadio::answerMemory(std::uint8_t cmd, const std::uint8_t* d, std::size_t
             v.mode = it->second.mode;
             v.filter = it->second.filter;
         }
-        return code(kOk);
+        return code(it == memories_.end() && blankNg_ ? kNg : kOk);
     }
     case 0x1A: {
         if (n < 1 || d[0] != 0x00 || !memoryBanks_) return false;

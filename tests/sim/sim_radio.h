@@ -124,6 +124,8 @@ public:
     // False for a blank channel.
     bool memory(int channel, Memory* m, int bank = 1) const;
     void setMemoryBanks(bool on);
+    // On: 0A on a blank channel is answered NG (FA), as most radios do.
+    void setBlankNg(bool on);
     // The S meter (15 02) follows a table of signals: a signal is heard
     // within `widthHz` of its frequency.
     void addSignal(long long hz, int level, int widthHz = 500);
@@ -199,6 +201,7 @@ private:
 
     std::map<int, Memory> memories_;  // bank * 1000 + channel
     bool memoryBanks_ = false;
+    bool blankNg_ = false;
     int memBank_ = 1;
     int memChannel_ = 1;
     struct Signal {
