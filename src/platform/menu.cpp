@@ -76,7 +76,8 @@ public:
         // An open menu or modal box keeps its keys (arrows walk the menu,
         // Alt+X must not close the program beneath a box).
         if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::ShortcutOverride) &&
-            !QApplication::activePopupWidget() && !QApplication::activeModalWidget() && app::NestingDepth() == 0) {
+            !QApplication::activePopupWidget() && !QApplication::activeModalWidget() && app::NestingDepth() == 0 &&
+            !ControlKeepsKey(obj, static_cast<QKeyEvent*>(ev))) {
             auto* ke = static_cast<QKeyEvent*>(ev);
             unsigned vk = VirtualKeyOf(ke->key());
             unsigned flags = 0;

@@ -17,6 +17,8 @@
 #include "platform/dialog.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
+#include "platform/input_synth.h"
+#include "platform/keys.h"
 
 namespace {
 CStation St(const char* name, double mhz, const char* mode) {
@@ -96,4 +98,34 @@ TEST(MemoriesInTheProgram, ASignalCloseSavesAnUnnamedListToAFileOfItsOwn) {
     EXPECT_EQ(back[0].name, "New");
     // The next start opens it.
     EXPECT_NE(dir.read("qarv.ini").find("MEMORY FILE=" + name), std::string::npos);
+}
+
+TEST(MemoriesInTheProgram, ArrowKeysInTheListWithAutoTuneTuneEveryRowPassed) {
+    TestDir dir;
+    dir.write("WORLD.RMY",
+              WriteStationArchive({St("One", 6.0, "CW"), St("Two", 7.0, "CW"), St("Three", 9.0, "CW")}));
+    plat::dialog_script::Enable();
+    StartedApp s;
+    g_mainwin->SendMessage(plat::WM_COMMAND, ID_VIEW_MEMORIES);
+    plat::ListBox& list = g_stationwnd->list;
+    g_manualmode = 1;  // the recalls keep the step: only a hot key changes it
+    const double step = g_swlpanel->step;
+    std::vector<double> tuned;
+    auto settle = [&] {
+        plat::manual_clock::Advance(10);
+        tuned.push_back(g_swlpanel->vfoAFreq);
+    };
+    plat::synth::Click(&g_stationwnd->autoTune, plat::synth::Button::Left, {3, 3});
+    ASSERT_EQ(g_autotune, 1);
+    plat::synth::Click(&list, plat::synth::Button::Left, {10, 5});  // the first row, by frequency
+    for (unsigned key : {plat::VK_DOWN, plat::VK_DOWN, plat::VK_UP}) {
+        plat::synth::Key(&list, key);
+        settle();
+    }
+    EXPECT_EQ(tuned, (std::vector<double>{7.0, 9.0, 7.0}));
+    EXPECT_EQ(list.GetCurSel(), 1);
+    EXPECT_EQ(g_swlpanel->step, step);  // the frame's step keys did not see them
+    // Outside the list the arrows stay the frame's step keys.
+    plat::synth::Key(g_mainwin, plat::VK_DOWN);
+    EXPECT_NE(g_swlpanel->step, step);
 }
