@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/event_loop.h"
+#include "platform/loop_internal.h"
 
 #include "platform/keys.h"
 #include "platform/window.h"
@@ -92,6 +93,9 @@ public:
                         ev->accept();  // keep the key away from the toolkit's own shortcuts
                         return true;
                     }
+                    // Kept from the widgets, the key still counts as the
+                    // operator's input (it ends the start-up wait).
+                    detail::NoteInput(WM_KEYDOWN);
                     a.window->SendMessage(WM_COMMAND, id, 0);
                     return true;
                 }
