@@ -309,7 +309,10 @@ void CStationWnd::OnSelChange() {
     const int pos = StationOfRow(list.GetCurSel());
     if (pos < 0) return;
     SelectStation(pos);
-    if (g_autotune) Recall();
+    if (g_autotune) {
+        walkingList = true;
+        Recall();
+    }
 }
 
 void CStationWnd::OnTune() {

@@ -108,6 +108,9 @@ public:
     plat::CheckBox autoTune;
     plat::ListBox list;
     plat::Button add, del, tune, edit, close;
+    // Set while a recall runs for a row the operator moved to in the list:
+    // the list keeps the keyboard, so the next arrow key goes on walking.
+    bool walkingList = false;
 
 private:
     void Recall();

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <deque>
 #include <map>
@@ -70,6 +71,13 @@ void RecordIds(MenuState& st, const std::vector<MenuItem>& items) {
     }
 }
 
+// The window system hands a key to the top-level window first; the control
+// it goes on to is the window's focus object.
+const QObject* KeyReceiver(QObject* obj) {
+    if (auto* w = qobject_cast<QWindow*>(obj)) return w->focusObject();
+    return obj;
+}
+
 class AccelFilter : public QObject {
 public:
     using QObject::QObject;
@@ -78,7 +86,7 @@ public:
         // Alt+X must not close the program beneath a box).
         if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::ShortcutOverride) &&
             !QApplication::activePopupWidget() && !QApplication::activeModalWidget() && app::NestingDepth() == 0 &&
-            !ControlKeepsKey(obj, static_cast<QKeyEvent*>(ev))) {
+            !ControlKeepsKey(KeyReceiver(obj), static_cast<QKeyEvent*>(ev))) {
             auto* ke = static_cast<QKeyEvent*>(ev);
             unsigned vk = VirtualKeyOf(ke->key());
             unsigned flags = 0;

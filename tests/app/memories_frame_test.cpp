@@ -118,9 +118,11 @@ TEST(MemoriesInTheProgram, ArrowKeysInTheListWithAutoTuneTuneEveryRowPassed) {
     plat::synth::Click(&g_stationwnd->autoTune, plat::synth::Button::Left, {3, 3});
     ASSERT_EQ(g_autotune, 1);
     plat::synth::Click(&list, plat::synth::Button::Left, {10, 5});  // the first row, by frequency
+    list.SetFocus();  // as the window system's click does
     for (unsigned key : {plat::VK_DOWN, plat::VK_DOWN, plat::VK_UP}) {
-        plat::synth::Key(&list, key);
+        plat::synth::KeyToWindow(&list, key);
         settle();
+        EXPECT_EQ(plat::FocusedWindow(), &list);  // the recall leaves it the keyboard
     }
     EXPECT_EQ(tuned, (std::vector<double>{7.0, 9.0, 7.0}));
     EXPECT_EQ(list.GetCurSel(), 1);
