@@ -113,7 +113,9 @@ public:
     bool walkingList = false;
 
 private:
-    void Recall();
+    // `walking`: the row was reached in the list (keys, a click); the list
+    // keeps the keyboard after the recall.
+    void Recall(bool walking = false);
     std::vector<int> rows_;  // item data: station position of each row
 };
 
