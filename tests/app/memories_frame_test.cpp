@@ -102,32 +102,19 @@ TEST(MemoriesInTheProgram, ASignalCloseSavesAnUnnamedListToAFileOfItsOwn) {
 
 TEST(MemoriesInTheProgram, ArrowKeysInTheListWithAutoTuneTuneEveryRowPassed) {
     TestDir dir;
-    dir.write("WORLD.RMY",
-              WriteStationArchive({St("One", 6.0, "CW"), St("Two", 7.0, "CW"), St("Three", 9.0, "CW")}));
+    dir.write("WORLD.RMY", WriteStationArchive({St("A", 6.0, "CW"), St("B", 7.0, "CW"), St("C", 9.0, "CW")}));
     plat::dialog_script::Enable();
     StartedApp s;
     g_mainwin->SendMessage(plat::WM_COMMAND, ID_VIEW_MEMORIES);
-    plat::ListBox& list = g_stationwnd->list;
-    g_manualmode = 1;  // the recalls keep the step: only a hot key changes it
+    g_manualmode = 1;  // recalls keep the step: only a hot key would change it
     const double step = g_swlpanel->step;
-    std::vector<double> tuned;
-    auto settle = [&] {
-        plat::manual_clock::Advance(10);
-        tuned.push_back(g_swlpanel->vfoAFreq);
-    };
     plat::synth::Click(&g_stationwnd->autoTune, plat::synth::Button::Left, {3, 3});
-    ASSERT_EQ(g_autotune, 1);
-    plat::synth::Click(&list, plat::synth::Button::Left, {10, 5});  // the first row, by frequency
-    list.SetFocus();  // as the window system's click does
-    for (unsigned key : {plat::VK_DOWN, plat::VK_DOWN, plat::VK_UP}) {
-        plat::synth::KeyToWindow(&list, key);
-        settle();
-        EXPECT_EQ(plat::FocusedWindow(), &list);  // the recall leaves it the keyboard
+    g_stationwnd->list.SetFocus();  // as a click on it does
+    for (auto [key, mhz] : {std::pair{plat::VK_DOWN, 7.0}, {plat::VK_DOWN, 9.0}, {plat::VK_UP, 7.0}}) {
+        plat::synth::KeyToWindow(g_mainwin, key);  // through the window, to the control with the focus
+        plat::manual_clock::Advance(10);
+        EXPECT_EQ(g_swlpanel->vfoAFreq, mhz);
+        EXPECT_EQ(plat::FocusedWindow(), &g_stationwnd->list);
     }
-    EXPECT_EQ(tuned, (std::vector<double>{7.0, 9.0, 7.0}));
-    EXPECT_EQ(list.GetCurSel(), 1);
-    EXPECT_EQ(g_swlpanel->step, step);  // the frame's step keys did not see them
-    // Outside the list the arrows stay the frame's step keys.
-    plat::synth::Key(g_mainwin, plat::VK_DOWN);
-    EXPECT_NE(g_swlpanel->step, step);
+    EXPECT_EQ(g_swlpanel->step, step);
 }

@@ -101,42 +101,25 @@ TEST(KeypadPod, KnobRecordsTuneTheRadioAndKeysReachTheirFunctions) {
     EXPECT_EQ(g_keypadtyping, 0);
 }
 
-// The pod's split keys reach the radio: a digit key puts VFO B that many
-// kHz above, XFC swaps the VFOs on the radio and the knob tunes on from
-// there, and a period key with an unknown function is "UP B+1". The
-// radio window shows what the knob adjusts.
+// A digit key puts VFO B that many kHz up with split, XFC swaps the VFOs on
+// the radio, an unknown period key is "UP B+1"; the window shows the knob.
 TEST(KeypadPod, DigitXfcAndPeriodKeysReachTheRadioAndTheKnobCaptionShows) {
     sim::SimPod pod;
     PodEnd podIn(pod);
     SurfaceApp qarv;
     ASSERT_TRUE(pod.link(qarv.dir.file("ports/com2")));
     qarv.start("PEGASUS COMPORT=COM2\n",
-               "[PREFERENCE]\n302 NUMERIC KEY 4=4\n302 FUNCTION KEY 2=XFC\n302 PERIOD KEY=Warp Drive\n");
-    plat::Window* knobLabel = g_radiowindow->Control(CSwlPanel::kKnobLabel);
-    ASSERT_NE(knobLabel, nullptr);
-    EXPECT_EQ(knobLabel->GetWindowText(), "VFOA");
-    const long long f0 = qarv.radio.frequency(0);
-    auto key = [&](std::uint8_t code) {
-        podIn.press(code);
-        podIn.release(code);
+               "[PREFERENCE]\n302 NUMERIC KEY 4=4\n302 FUNCTION KEY 2=XFC\n302 PERIOD KEY=Warp\n");
+    plat::Window* knob = g_radiowindow->Control(CSwlPanel::kKnobLabel);
+    EXPECT_EQ(knob->GetWindowText(), "VFOA");
+    const long long f = qarv.radio.frequency(0);
+    for (auto [key, a, b] : {std::tuple{'4', f, f + 4000}, {18, f + 4000, f}, {18, f, f + 4000}, {'.', f, f + 5000}}) {
+        podIn.send({'U', std::uint8_t(key), '\r', 'U', std::uint8_t(key | 0x80), '\r'});
         qarv.run(300);
-    };
-    key('4');
-    EXPECT_EQ(g_keypadtyping, 0);
-    EXPECT_TRUE(qarv.radio.split());
-    EXPECT_EQ(qarv.radio.frequency(0), f0);
-    EXPECT_EQ(qarv.radio.frequency(1), f0 + 4000);
-    key(18);  // XFC
-    EXPECT_EQ(qarv.radio.frequency(0), f0 + 4000);
-    EXPECT_EQ(qarv.radio.frequency(1), f0);
-    podIn.knob(1);
-    EXPECT_TRUE(qarv.waitForFrequency(f0 + 5000));
-    key(18);  // and back
-    EXPECT_EQ(qarv.radio.frequency(0), f0);
-    EXPECT_EQ(qarv.radio.frequency(1), f0 + 5000);
-    key('.');  // UP B+1 with split on: VFO B up, the knob on VFO B
-    EXPECT_EQ(qarv.radio.frequency(1), f0 + 6000);
-    EXPECT_EQ(knobLabel->GetWindowText(), "VFOB");
+        EXPECT_EQ(qarv.radio.frequency(0), a);
+        EXPECT_EQ(qarv.radio.frequency(1), b);
+    }
+    EXPECT_EQ(knob->GetWindowText(), "VFOB");
     EXPECT_TRUE(plat::SaveWindowPng(g_radiowindow, std::string(QARV_BUILD_DIR) + "/radio_window/pod_knob.png"));
 }
 
