@@ -77,6 +77,7 @@ TEST(FilterButton, RightClickAssignsAWidthThroughTheDialog) {
         plat::dialog_script::PushHandler([key](plat::Dialog& d) {
             auto* dlg = static_cast<CFilterDlg*>(&d);
             plat::synth::Key(&dlg->List(), plat::VK_DOWN);
+            EXPECT_TRUE(plat::SaveWindowPng(dlg, std::string(QARV_BUILD_DIR) + "/filter_assign.png"));
             plat::synth::Key(&dlg->List(), key);
             EXPECT_TRUE(dlg->Ended()) << key;
         });
