@@ -108,8 +108,8 @@ public:
     plat::CheckBox autoTune;
     plat::ListBox list;
     plat::Button add, del, tune, edit, close;
-    // Set while a recall runs for a row the operator moved to in the list:
-    // the list keeps the keyboard, so the next arrow key goes on walking.
+    // Set when the recall asked for is of a row the operator moved to in the
+    // list: the list keeps the keyboard, so the next arrow key walks on.
     bool walkingList = false;
 
 private:

@@ -392,9 +392,7 @@ public:
 private:
     const ListBox* box_;
 };
-}  // namespace
 
-namespace {
 // The toolkit's list hands the keys it moved by on to its window (which
 // would pass them to the frame as tuning keys); here they end in the list.
 class KeyKeepingList : public QListWidget {
