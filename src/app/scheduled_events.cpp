@@ -54,27 +54,26 @@ bool Digits(const std::string& s, std::size_t from, std::size_t count) {
         if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
     return true;
 }
+
+bool Separator(const std::string& s, std::size_t at) {
+    return at < s.size() && !std::isdigit(static_cast<unsigned char>(s[at]));
+}
 }  // namespace
 
 bool ParseScheduledEvent(const std::string& text, ScheduledEvent* out) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    const std::size_t colon = text.find(':', i);
-    if (colon == std::string::npos || colon - i < 1 || colon - i > 2 || !Digits(text, i, colon - i)) return false;
-    if (!Digits(text, colon + 1, 2)) return false;
+    // Fixed columns: "HH?MM?frequency", any separators. A digit where a
+    // separator belongs means the columns are shifted ("7:30 9.580"); read
+    // as columns that would tune elsewhere at another time, so it is refused.
+    if (!Digits(text, 0, 2) || !Separator(text, 2) || !Digits(text, 3, 2) || !Separator(text, 5)) return false;
     ScheduledEvent e;
-    e.hour = std::stoi(text.substr(i, colon - i));
-    e.minute = std::stoi(text.substr(colon + 1, 2));
-    std::size_t f = colon + 3;
-    if (f >= text.size() || !std::isspace(static_cast<unsigned char>(text[f]))) return false;
+    e.hour = (text[0] - '0') * 10 + (text[1] - '0');
+    e.minute = (text[3] - '0') * 10 + (text[4] - '0');
+    std::size_t f = 6;
     while (f < text.size() && std::isspace(static_cast<unsigned char>(text[f]))) ++f;
     if (f >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[f])) || text[f] == '.')) return false;
-    // from_chars reads the point whatever the locale says.
-    const char* end = text.data() + text.size();
-    const auto [next, ec] = std::from_chars(text.data() + f, end, e.mhz);
-    if (ec != std::errc()) return false;
-    for (const char* c = next; c < end; ++c)
-        if (!std::isspace(static_cast<unsigned char>(*c))) return false;
+    // from_chars reads the point whatever the locale says; what follows the
+    // number (a station's name) is the operator's note.
+    if (std::from_chars(text.data() + f, text.data() + text.size(), e.mhz).ec != std::errc()) return false;
     if (e.hour > 23 || e.minute > 59) return false;
     *out = e;
     return true;

@@ -1,5 +1,5 @@
 // Scheduled frequency changes from "events.txt": for each weekday up to 24
-// entries "EVENT n" = "HH:MM frequency" (local time, MHz). At the listed
+// entries "EVENT n" = "HH:MM frequency" in fixed columns (local time, MHz). At the listed
 // minute VFO A is tuned to the frequency, as if it came from outside.
 #pragma once
 #include <string>
@@ -12,6 +12,7 @@ struct ScheduledEvent {
     int minute = 0;
     double mhz = 0;
 };
-// "H:MM" or "HH:MM", blanks, a frequency in MHz, nothing after it. False
-// for anything else (and for an hour or minute out of range).
+// Hour in characters 1-2, minute in 4-5, a frequency in MHz from character
+// 7 on (any separators, text after the number ignored). False when a column
+// holds no number or the hour or minute is out of range.
 bool ParseScheduledEvent(const std::string& text, ScheduledEvent* out);

@@ -94,16 +94,20 @@ void UpB(int khz, std::uint8_t key) {
     }
 }
 
+// A swap made for a surface's key leaves the push to its dispatcher: the
+// swapped VFOs are sent here.
+void SwapAndSend() {
+    PanelChangeScope change;
+    if (g_swlpanel) g_swlpanel->SwapAB();
+    OnSwl();
+    SendFreqToRX340();
+}
+
 void NumericOffset(int pending, std::uint8_t key) {
     const int n = key == '0' ? 10 : key - '0';
     SaveAAsB();
     SetVfoA(g_vfoafreq + (pending == 2 ? -n : n) / 1000.0);
-    {
-        PanelChangeScope change;
-        if (g_swlpanel) g_swlpanel->SwapAB();
-        OnSwl();
-        SendFreqToRX340();
-    }
+    SwapAndSend();
     if (!SplitOn()) PostPanelCommand(kCmdSplit);
 }
 
@@ -230,7 +234,7 @@ void ExecuteFunction(int action, std::uint8_t key) {
     case kActEscape: DoEscape(); break;
     case kActXfc:
         if (SplitOn() && g_swlpanel) {
-            g_swlpanel->SwapAB();
+            SwapAndSend();
             g_xfcswapped = !g_xfcswapped;
         }
         break;

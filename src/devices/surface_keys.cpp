@@ -28,14 +28,15 @@ bool BeginsWith(const char* entry, const char* text) {
     return true;
 }
 
-// The two leading entries of a pod key row: the digit types itself, "UP n"
-// puts VFO B n kHz above VFO A (key 0 counts 10).
+// The two leading entries of a pod key row, the digit and "UP n": both put
+// VFO B n kHz above VFO A with split on (key 0 counts 10). Typing a
+// frequency needs no entry: after Enter every digit key types.
 void PodDigitEntries(AssignmentSlot& s, std::uint8_t key) {
     static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     static const char* const kUps[10] = {"UP 10", "UP 1", "UP 2", "UP 3", "UP 4",
                                          "UP 5",  "UP 6", "UP 7", "UP 8", "UP 9"};
     const int d = key - '0';
-    s.entries.push_back({kDigits[d], kActTypeKey});
+    s.entries.push_back({kDigits[d], kActNumericOffset});
     s.entries.push_back({kUps[d], kActNumericOffset});
 }
 
@@ -123,10 +124,8 @@ void FillSlots(Surface surface) {
             break;
         case Surface::KeypadPod:
         case Surface::RemotePod:
-            if (slot <= 2)
+            if (slot <= 2 || key == '.')
                 s.entries.push_back({"UP B+1", kActUpB1});
-            else if (key == '.')
-                s.entries.push_back({"Period", kActTypeKey});
             else
                 PodDigitEntries(s, key);
             break;

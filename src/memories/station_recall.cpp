@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/memory_options.h"
 #include "base/trace_log.h"
@@ -76,8 +77,20 @@ int PbtPositionForHz(int hz) {
     return hz / 10 + 128;
 }
 
+namespace {
+// The radio window's handlers give the keyboard to the main frame; a recall
+// of a row the operator reached in the list gives it back to the list.
+struct ListKeepsKeyboard {
+    bool walking = g_stationwnd && std::exchange(g_stationwnd->walkingList, false);
+    ~ListKeepsKeyboard() {
+        if (walking && g_stationwnd->list.IsWindowVisible()) g_stationwnd->list.SetFocus();
+    }
+};
+}  // namespace
+
 void OnRecallEntry() {
     if (!g_stationwnd || !g_swlpanel) return;
+    const ListKeepsKeyboard keys;
     const StationEntry e = g_stationwnd->current;
     if (g_memscan < 2) {
         if (g_memscan == 1) g_memscan = 2;

@@ -301,7 +301,8 @@ void CStationWnd::ShowFileName() {
     title.SetWindowText(name.empty() || name == kNoName ? "No Name" : name);
 }
 
-void CStationWnd::Recall() {
+void CStationWnd::Recall(bool walking) {
+    walkingList = walking;
     if (GetParent()) GetParent()->PostMessage(WM_RECALL_ENTRY);
 }
 
@@ -309,7 +310,7 @@ void CStationWnd::OnSelChange() {
     const int pos = StationOfRow(list.GetCurSel());
     if (pos < 0) return;
     SelectStation(pos);
-    if (g_autotune) Recall();
+    if (g_autotune) Recall(true);
 }
 
 void CStationWnd::OnTune() {

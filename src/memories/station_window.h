@@ -108,9 +108,14 @@ public:
     plat::CheckBox autoTune;
     plat::ListBox list;
     plat::Button add, del, tune, edit, close;
+    // Set when the recall asked for is of a row the operator moved to in the
+    // list: the list keeps the keyboard, so the next arrow key walks on.
+    bool walkingList = false;
 
 private:
-    void Recall();
+    // `walking`: the row was reached in the list (keys, a click); the list
+    // keeps the keyboard after the recall.
+    void Recall(bool walking = false);
     std::vector<int> rows_;  // item data: station position of each row
 };
 

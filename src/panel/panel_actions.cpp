@@ -20,7 +20,10 @@ void CSwlPanel::CloseLayout() {
     if (View()) View()->ShowSaveNotice();
 }
 
-void CSwlPanel::ShowPodKnobCaption(const std::string& text) { podKnobCaption = text; }
+void CSwlPanel::ShowPodKnobCaption(const std::string& text) {
+    podKnobCaption = text;
+    if (View()) View()->SetControlText(kKnobLabel, text);
+}
 
 // The memory buttons: Store, Recall (the station window) and Scan.
 bool CSwlPanel::OnMemoryButton(unsigned id) {

@@ -147,6 +147,7 @@ void CRadioWindow::CreateSliderRow() {
         panel_->ShowRitXit();
         SetText(int(CSwlPanel::kPbtInnerLabel), std::to_string(panel_->pbtInnerOffset));
         SetText(int(CSwlPanel::kPbtOuterLabel), std::to_string(panel_->pbtOuterOffset));
+        SetText(int(CSwlPanel::kKnobLabel), panel_->podKnobCaption);
     }
 }
 

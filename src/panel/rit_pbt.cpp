@@ -207,6 +207,11 @@ bool CSwlPanel::OnScaleMessage(unsigned msg, int id, double value) {
     case kFrequencyScale: {
         // A pick reports kHz, a drag the scale's centre in MHz.
         const double f = msg == kPicked ? value / 1000 : value;
+        if (!g_tunea) {
+            // LOCK holds VFO A: a dragged scale goes back to it.
+            if (View()) View()->MoveFrequencyScale(vfoAFreq);
+            return true;
+        }
         if (CheckCoverage(f) != 0) return true;
         vfoAFreq = f;
         if (View()) View()->MoveFrequencyScale(f);

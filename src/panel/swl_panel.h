@@ -287,6 +287,7 @@ public:
     // and the rotor's target bearing.
     static constexpr unsigned kStationLabel = 9348, kCallSignLabel = 9349, kBearingLabel = 9350;
     static constexpr unsigned kRitLabel = 9341, kXitLabel = 9343, kPbtInnerLabel = 9345, kPbtOuterLabel = 9347;
+    static constexpr unsigned kKnobLabel = 9354;
     void ShowStationCaption();
     void ShowCallSign();
     void ShowBearing();

@@ -392,7 +392,38 @@ public:
 private:
     const ListBox* box_;
 };
+
+// The toolkit's list hands the keys it moved by on to its window (which
+// would pass them to the frame as tuning keys); here they end in the list.
+class KeyKeepingList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* ev) override {
+        QListWidget::keyPressEvent(ev);
+        if (ControlKeepsKey(this, ev)) ev->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* ev) override {
+        QListWidget::keyReleaseEvent(ev);
+        if (ControlKeepsKey(this, ev)) ev->accept();
+    }
+};
 }  // namespace
+
+bool ControlKeepsKey(const QObject* receiver, const QKeyEvent* ev) {
+    if (!qobject_cast<const QListWidget*>(receiver) && !qobject_cast<const QComboBox*>(receiver)) return false;
+    if (ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (ev->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
 
 void ListBox::SetTabStops(int dialogUnits) {
     tabStops_ = dialogUnits > 0 ? dialogUnits : 32;
@@ -432,7 +463,7 @@ void ListBox::DoubleClick(int index) {
     Notify(LBN_DBLCLK);
 }
 QWidget* ListBox::CreateNative(QWidget* parent) {
-    auto* l = new QListWidget(parent);
+    auto* l = new KeyKeepingList(parent);
     l->setItemDelegate(new TabStopDelegate(this, l));
     QObject::connect(l, &QListWidget::currentRowChanged, [this](int r) {
         if (r != sel_) Choose(r);

@@ -136,14 +136,14 @@ public:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         if (g_inputHook) {
             switch (ev->type()) {
-            case QEvent::KeyPress: g_inputHook(WM_KEYDOWN); break;
+            case QEvent::KeyPress: detail::NoteInput(WM_KEYDOWN); break;
             case QEvent::MouseButtonPress:
             case QEvent::NonClientAreaMouseButtonPress: {
                 auto* me = static_cast<QMouseEvent*>(ev);
                 unsigned msg = WM_LBUTTONDOWN;
                 if (me->button() == Qt::RightButton) msg = WM_RBUTTONDOWN;
                 else if (me->button() == Qt::MiddleButton) msg = WM_MBUTTONDOWN;
-                g_inputHook(msg);
+                detail::NoteInput(msg);
                 break;
             }
             default: break;
@@ -222,6 +222,10 @@ std::vector<int> CloseSignals() {
 }  // namespace
 
 namespace detail {
+void NoteInput(unsigned msg) {
+    if (g_inputHook) g_inputHook(msg);
+}
+
 std::uint64_t EarliestDue() {
     std::uint64_t best = std::numeric_limits<std::uint64_t>::max();
     for (const auto& t : g_timers) best = std::min(best, t.due);

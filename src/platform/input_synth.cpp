@@ -11,6 +11,7 @@
 #include <QPointingDevice>
 #include <QScreen>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/keys.h"
 #include "platform/window.h"
@@ -134,6 +135,18 @@ void Leave(Window* w) {
 }
 void Key(Window* w, unsigned vk) {
     if (QWidget* q = Target(w)) SendKey(q, QtKeyOf(vk), KeyText(vk));
+}
+void KeyToWindow(Window* w, unsigned vk) {
+    QWidget* q = Target(w);
+    if (!q) return;
+    QWidget* top = q->window();
+    if (!top->windowHandle()) top->winId();
+    if (QWindow* h = top->windowHandle()) {
+        QKeyEvent press(QEvent::KeyPress, QtKeyOf(vk), Qt::NoModifier, KeyText(vk));
+        QApplication::sendEvent(h, &press);
+        QKeyEvent release(QEvent::KeyRelease, QtKeyOf(vk), Qt::NoModifier, KeyText(vk));
+        QApplication::sendEvent(h, &release);
+    }
 }
 void KeyDown(Window* w, unsigned vk, bool autoRepeat) {
     if (QWidget* q = Target(w)) SendKeyHalf(q, QEvent::KeyPress, QtKeyOf(vk), KeyText(vk), autoRepeat);

@@ -30,6 +30,9 @@ void Enter(Window* w);
 void Leave(Window* w);
 // A key press and release by virtual key code (VK_RETURN, 'A', '7' ...).
 void Key(Window* w, unsigned vk);
+// A key as the window system delivers it: to the top-level window that
+// holds `w`, which hands it on to the control with the keyboard focus.
+void KeyToWindow(Window* w, unsigned vk);
 // One half of a key. A held key repeats: X11 sends release and press pairs
 // marked as auto-repeat between the first press and the real release.
 void KeyDown(Window* w, unsigned vk, bool autoRepeat = false);

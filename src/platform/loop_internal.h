@@ -15,4 +15,7 @@ std::uint64_t EarliestDue();
 // Looks at every socket that asked for events and posts what is due (the
 // manual clock's stand-in for the loop's socket notifiers).
 void PollSockets();
+// A key or button went down (WM_KEYDOWN, WM_LBUTTONDOWN ...): tells the input
+// hook. Filters that keep a key from its widget (the hot keys) call it too.
+void NoteInput(unsigned msg);
 }  // namespace plat::detail

@@ -6,11 +6,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <deque>
 #include <map>
 
 #include "platform/event_loop.h"
+#include "platform/loop_internal.h"
 
 #include "platform/keys.h"
 #include "platform/window.h"
@@ -69,6 +71,13 @@ void RecordIds(MenuState& st, const std::vector<MenuItem>& items) {
     }
 }
 
+// The window system hands a key to the top-level window first; the control
+// it goes on to is the window's focus object.
+const QObject* KeyReceiver(QObject* obj) {
+    if (auto* w = qobject_cast<QWindow*>(obj)) return w->focusObject();
+    return obj;
+}
+
 class AccelFilter : public QObject {
 public:
     using QObject::QObject;
@@ -76,7 +85,8 @@ public:
         // An open menu or modal box keeps its keys (arrows walk the menu,
         // Alt+X must not close the program beneath a box).
         if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::ShortcutOverride) &&
-            !QApplication::activePopupWidget() && !QApplication::activeModalWidget() && app::NestingDepth() == 0) {
+            !QApplication::activePopupWidget() && !QApplication::activeModalWidget() && app::NestingDepth() == 0 &&
+            !ControlKeepsKey(KeyReceiver(obj), static_cast<QKeyEvent*>(ev))) {
             auto* ke = static_cast<QKeyEvent*>(ev);
             unsigned vk = VirtualKeyOf(ke->key());
             unsigned flags = 0;
@@ -91,6 +101,9 @@ public:
                         ev->accept();  // keep the key away from the toolkit's own shortcuts
                         return true;
                     }
+                    // Kept from the widgets, the key still counts as the
+                    // operator's input (it ends the start-up wait).
+                    detail::NoteInput(WM_KEYDOWN);
                     a.window->SendMessage(WM_COMMAND, id, 0);
                     return true;
                 }

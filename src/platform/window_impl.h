@@ -62,6 +62,11 @@ struct WindowImpl {
 // its real release.
 void PassKeyReleaseOn(QKeyEvent* ev);
 
+// True when `receiver` is a list or a drop list and `ev` one of the keys it
+// moves its selection with (unmodified arrows, Page Up/Down, Home, End):
+// typed into it, such a key is its own before any hot key of the frame.
+bool ControlKeepsKey(const QObject* receiver, const QKeyEvent* ev);
+
 // Windows virtual-key code of a toolkit key, 0 when it has none.
 unsigned VirtualKeyOf(int qtKey);
 }  // namespace plat

@@ -56,18 +56,15 @@ std::vector<std::string> AssignItems(Surface s, int n) {
         for (const FunctionEntry& f : g_knobfunctions) out.emplace_back(f.name);
         return out;
     }
-    if (knobRow) {
+    const bool pod = s == Surface::KeypadPod || s == Surface::RemotePod;
+    const int d = kPodDigit[n];
+    if (knobRow || (pod && d == 0)) {  // the function keys and the period key
         out.emplace_back("UP B+1");
     } else if (s == Surface::Flex) {
         out.emplace_back(kFlexPress[n] == 1 ? "UP B+1" : kFlexPress[n] == 2 ? "UP B+2" : "UP B+5");
-    } else if (s != Surface::TMate2) {
-        const int d = kPodDigit[n];
-        if (n == 9) {
-            out.emplace_back("Period");
-        } else if (d >= 0) {
-            out.emplace_back(std::to_string(d % 10));
-            out.emplace_back("UP " + std::to_string(d));
-        }
+    } else if (pod && d > 0) {
+        out.emplace_back(std::to_string(d % 10));
+        out.emplace_back("UP " + std::to_string(d));
     }
     const int count = s == Surface::KeypadPod ? kFunctionsAll : kFunctionsOffered;
     for (int k = 0; k < count; ++k) out.emplace_back(g_functions[k].name);

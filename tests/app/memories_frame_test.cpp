@@ -17,6 +17,8 @@
 #include "platform/dialog.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
+#include "platform/input_synth.h"
+#include "platform/keys.h"
 
 namespace {
 CStation St(const char* name, double mhz, const char* mode) {
@@ -96,4 +98,23 @@ TEST(MemoriesInTheProgram, ASignalCloseSavesAnUnnamedListToAFileOfItsOwn) {
     EXPECT_EQ(back[0].name, "New");
     // The next start opens it.
     EXPECT_NE(dir.read("qarv.ini").find("MEMORY FILE=" + name), std::string::npos);
+}
+
+TEST(MemoriesInTheProgram, ArrowKeysInTheListWithAutoTuneTuneEveryRowPassed) {
+    TestDir dir;
+    dir.write("WORLD.RMY", WriteStationArchive({St("A", 6.0, "CW"), St("B", 7.0, "CW"), St("C", 9.0, "CW")}));
+    plat::dialog_script::Enable();
+    StartedApp s;
+    g_mainwin->SendMessage(plat::WM_COMMAND, ID_VIEW_MEMORIES);
+    g_manualmode = 1;  // recalls keep the step: only a hot key would change it
+    const double step = g_swlpanel->step;
+    plat::synth::Click(&g_stationwnd->autoTune, plat::synth::Button::Left, {3, 3});
+    g_stationwnd->list.SetFocus();  // as a click on it does
+    for (auto [key, mhz] : {std::pair{plat::VK_DOWN, 7.0}, {plat::VK_DOWN, 9.0}, {plat::VK_UP, 7.0}}) {
+        plat::synth::KeyToWindow(g_mainwin, key);  // through the window, to the control with the focus
+        plat::manual_clock::Advance(10);
+        EXPECT_EQ(g_swlpanel->vfoAFreq, mhz);
+        EXPECT_EQ(plat::FocusedWindow(), &g_stationwnd->list);
+    }
+    EXPECT_EQ(g_swlpanel->step, step);
 }

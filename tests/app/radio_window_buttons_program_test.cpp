@@ -58,3 +58,20 @@ TEST(RadioWindowButtonsProgram, AVolumeSetByKeySurvivesTheNextPush) {
     EXPECT_EQ(g_radiowindow->SliderValue(2360), 74);
     EXPECT_TRUE(plat::SaveWindowPng(g_radiowindow, std::string(QARV_BUILD_DIR) + "/radio_window/volume_keys.png"));
 }
+
+// LOCK holds VFO A against the frequency scale's double click and drag.
+TEST(RadioWindowButtonsProgram, TheScaleDoesNotTuneWhileLocked) {
+    SimStation s("");
+    s.initialise();
+    const long long before = s.radio.frequency(0);
+    plat::Window* scale = g_radiowindow->Control(2358);
+    for (bool locked : {true, false}) {
+        plat::synth::Click(g_radiowindow->Control(107), plat::synth::Button::Left, {5, 5});  // LOCK
+        plat::synth::DoubleClick(scale, plat::synth::Button::Left, {10, 10});
+        plat::synth::Press(scale, plat::synth::Button::Left, {100, 10});
+        plat::synth::Move(scale, {40, 10}, plat::MK_LBUTTON);
+        plat::synth::Release(scale, plat::synth::Button::Left, {40, 10});
+        s.run(1000);
+        EXPECT_EQ(s.radio.frequency(0) == before, locked);
+    }
+}

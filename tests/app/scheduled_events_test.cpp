@@ -65,14 +65,18 @@ TEST(ScheduledEvents, TheEventTunesAtItsMinuteOnce) {
     EXPECT_DOUBLE_EQ(g_vfoafreq, 14.074);
 }
 
-TEST(ScheduledEvents, SingleDigitHoursAndTheFirstOfTwoAtOneTime) {
+TEST(ScheduledEvents, AnySeparatorsANoteAfterTheFrequencyAndTheFirstOfTwoAtOneTime) {
     Events e;
-    e.dir.write("events.txt", "[MONDAY]\nEVENT 2=7:30 9.580\nEVENT 5=08:15 0.000\nEVENT 6=08:15 6.000\n");
+    e.dir.write("events.txt",
+                "[MONDAY]\nEVENT 1=07.30 9.580\nEVENT 2=07:31,11.735 BBC World\nEVENT 5=08:15 0.000\n"
+                "EVENT 6=08:15 6.000\n");
     e.At(Monday(7, 30));
     EXPECT_DOUBLE_EQ(g_vfoafreq, 9.58);
+    e.At(Monday(7, 31));
+    EXPECT_DOUBLE_EQ(g_vfoafreq, 11.735);
     // The lower number wins even when the radio cannot tune its frequency.
     e.At(Monday(8, 15));
-    EXPECT_DOUBLE_EQ(g_vfoafreq, 9.58);
+    EXPECT_DOUBLE_EQ(g_vfoafreq, 11.735);
 }
 
 TEST(ScheduledEvents, AMissingFileGetsTheTemplateAndAnExistingOneIsKept) {
@@ -123,13 +127,13 @@ TEST(ScheduledEvents, TheTimeAndFrequencyParser) {
     EXPECT_EQ(ev.hour, 7);
     EXPECT_EQ(ev.minute, 30);
     EXPECT_DOUBLE_EQ(ev.mhz, 9.58);
-    ASSERT_TRUE(ParseScheduledEvent("7:05   14.074  ", &ev));
+    ASSERT_TRUE(ParseScheduledEvent("07-05   14.074 MHz", &ev));
     EXPECT_EQ(ev.hour, 7);
     EXPECT_EQ(ev.minute, 5);
     EXPECT_DOUBLE_EQ(ev.mhz, 14.074);
     ASSERT_TRUE(ParseScheduledEvent("23:59 .5", &ev));
     EXPECT_DOUBLE_EQ(ev.mhz, 0.5);
-    for (const char* bad : {"", "7:5 9.5", "123:00 9.5", "07:60 9.5", "24:00 9.5", "07-30 9.5", "07:30", "07:30 ",
-                            "07:309.5", "07:30 9.5 MHz", "07:30 -9.5", "x7:30 9.5"})
+    for (const char* bad : {"", "7:5 9.5", "7:30 9.5", "123:00 9.5", "07:60 9.5", "24:00 9.5", "07:30", "07:30 ",
+                            "07:309.5", "07:30 -9.5", "x7:30 9.5", "07:30 MHz"})
         EXPECT_FALSE(ParseScheduledEvent(bad, &ev)) << bad;
 }

@@ -9,6 +9,8 @@
 #include "common/test_dir.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
+#include "platform/input_synth.h"
+#include "platform/keys.h"
 #include "platform/types.h"
 
 TEST(Startup, ComPortNumberTakesTheWholeNumber) {
@@ -65,6 +67,15 @@ TEST(Startup, WaitEndsAfterTwoSecondsOrAtAKeyPress) {
     app2.PreTranslateMessage(plat::WM_KEYDOWN, false);
     EXPECT_EQ(app2.splash(), nullptr);
     app2.ExitInstance();
+
+    // Keys that are the frame's shortcuts end it too, as they are typed.
+    for (unsigned key : {plat::VK_DOWN, plat::VK_UP, plat::VK_F1 + 5, unsigned('Q')}) {
+        CApp keyed;
+        ASSERT_TRUE(keyed.InitInstance());
+        plat::synth::Key(g_mainwin, key);
+        EXPECT_EQ(keyed.splash(), nullptr) << key;
+        keyed.ExitInstance();
+    }
 
     // With a display the wait shows a frameless window of its own in the
     // middle of the screen once the main frame stands, gone after 2000 ms.

@@ -36,7 +36,8 @@ TEST(AssignmentSlots, PodListsStartWithTheirOwnEntries) {
     EXPECT_EQ(Name(6, 0), "4");
     EXPECT_EQ(Name(6, 1), "UP 4");
     EXPECT_EQ(Name(13, 1), "UP 10");
-    EXPECT_EQ(Name(12, 0), "Period");
+    EXPECT_EQ(Name(12, 0), "UP B+1");
+    EXPECT_EQ(g_slots[6].entries[0].action, 5005);  // "4": VFO B 4 kHz up, as "UP 4"
     EXPECT_EQ(g_slots[0].entries.size(), 47u);
     // The defaults: "Preamp" finds "PreAmp" by its beginning, any case.
     EXPECT_EQ(SlotAction(13), 6181);

@@ -10,7 +10,9 @@
 #include "devices/key_events.h"
 #include "devices/keypad_pod.h"
 #include "devices/surface_keys.h"
+#include "panel/radio_window.h"
 #include "panel/swl_panel.h"
+#include "platform/input_synth.h"
 #include "platform/types.h"
 #include "sim/sim_surfaces.h"
 #include "surface_app.h"
@@ -97,6 +99,28 @@ TEST(KeypadPod, KnobRecordsTuneTheRadioAndKeysReachTheirFunctions) {
     podIn.press(13);
     qarv.run(100);
     EXPECT_EQ(g_keypadtyping, 0);
+}
+
+// A digit key puts VFO B that many kHz up with split, XFC swaps the VFOs on
+// the radio, an unknown period key is "UP B+1"; the window shows the knob.
+TEST(KeypadPod, DigitXfcAndPeriodKeysReachTheRadioAndTheKnobCaptionShows) {
+    sim::SimPod pod;
+    PodEnd podIn(pod);
+    SurfaceApp qarv;
+    ASSERT_TRUE(pod.link(qarv.dir.file("ports/com2")));
+    qarv.start("PEGASUS COMPORT=COM2\n",
+               "[PREFERENCE]\n302 NUMERIC KEY 4=4\n302 FUNCTION KEY 2=XFC\n302 PERIOD KEY=Warp\n");
+    plat::Window* knob = g_radiowindow->Control(CSwlPanel::kKnobLabel);
+    EXPECT_EQ(knob->GetWindowText(), "VFOA");
+    const long long f = qarv.radio.frequency(0);
+    for (auto [key, a, b] : {std::tuple{'4', f, f + 4000}, {18, f + 4000, f}, {18, f, f + 4000}, {'.', f, f + 5000}}) {
+        podIn.send({'U', std::uint8_t(key), '\r', 'U', std::uint8_t(key | 0x80), '\r'});
+        qarv.run(300);
+        EXPECT_EQ(qarv.radio.frequency(0), a);
+        EXPECT_EQ(qarv.radio.frequency(1), b);
+    }
+    EXPECT_EQ(knob->GetWindowText(), "VFOB");
+    EXPECT_TRUE(plat::SaveWindowPng(g_radiowindow, std::string(QARV_BUILD_DIR) + "/radio_window/pod_knob.png"));
 }
 
 TEST(KeypadPod, GarbageAndAnUnpluggedPodLeaveTheProgramUp) {

@@ -4,7 +4,9 @@
 #include "civ/radio_models.h"
 #include "control_fixture.h"
 #include "panel/controls/filter_controls.h"
-#include "platform/modal.h"
+#include "platform/dialog.h"
+#include "platform/input_synth.h"
+#include "platform/keys.h"
 
 namespace {
 using plat::synth::Button;
@@ -45,8 +47,9 @@ TEST(FilterButton, RightClickAssignsAWidthThroughTheDialog) {
     EXPECT_EQ(button.GetWindowText(), "2.10");
     std::string text;
     int preselected = -2;
-    plat::modal_script::SetHandler([&](plat::Window* w) {
-        auto* dlg = static_cast<CFilterDlg*>(w);
+    plat::dialog_script::Enable();
+    plat::dialog_script::PushHandler([&](plat::Dialog& d) {
+        auto* dlg = static_cast<CFilterDlg*>(&d);
         text = dlg->m_text;
         preselected = dlg->List().GetCurSel();
         dlg->List().Choose(12);
@@ -60,15 +63,29 @@ TEST(FilterButton, RightClickAssignsAWidthThroughTheDialog) {
     EXPECT_TRUE(button.IsWindowEnabled());
     EXPECT_EQ(g_filterbuttons[0], 13);  // what the panel selects and saves
 
-    plat::modal_script::SetHandler([](plat::Window* w) {
-        auto* dlg = static_cast<CFilterDlg*>(w);
+    plat::dialog_script::PushHandler([](plat::Dialog& d) {
+        auto* dlg = static_cast<CFilterDlg*>(&d);
         dlg->List().Choose(30);
         dlg->CancelButton().Click();
     });
     plat::synth::Press(&button, Button::Right, {5, 5});
     EXPECT_EQ(button.GetFilter(), 13);
     EXPECT_EQ(button.GetWindowText(), "2.40");
-    plat::modal_script::SetHandler(nullptr);
+
+    // Typed into the list: Escape cancels, Enter takes the row as OK does.
+    for (unsigned key : {plat::VK_ESCAPE, plat::VK_RETURN}) {
+        plat::dialog_script::PushHandler([key](plat::Dialog& d) {
+            auto* dlg = static_cast<CFilterDlg*>(&d);
+            plat::synth::Key(&dlg->List(), plat::VK_DOWN);
+            EXPECT_TRUE(plat::SaveWindowPng(dlg, std::string(QARV_BUILD_DIR) + "/filter_assign.png"));
+            plat::synth::Key(&dlg->List(), key);
+            EXPECT_TRUE(dlg->Ended()) << key;
+        });
+        plat::synth::Press(&button, Button::Right, {5, 5});
+        EXPECT_TRUE(button.IsWindowEnabled());
+    }
+    EXPECT_EQ(button.GetFilter(), 14);
+    EXPECT_EQ(button.GetWindowText(), "2.30");
 }
 
 TEST(FilterButton, WithoutAFilterTableTheRightClickDoesNothing) {
@@ -78,11 +95,12 @@ TEST(FilterButton, WithoutAFilterTableTheRightClickDoesNothing) {
     CFilterButton button;
     button.CreateChild("FIL1", {0, 0, 60, 24}, &owner, 402);
     bool opened = false;
-    plat::modal_script::SetHandler([&](plat::Window*) { opened = true; });
+    plat::dialog_script::Enable();
+    plat::dialog_script::PushHandler([&](plat::Dialog&) { opened = true; });
     plat::synth::Press(&button, Button::Right, {5, 5});
     EXPECT_FALSE(opened);
     EXPECT_TRUE(owner.commands.empty());
-    plat::modal_script::SetHandler(nullptr);
+    plat::dialog_script::Clear();
 }
 
 TEST(FilterControl, WidthIsClampedForDrawingAndShiftFollowsTheDrag) {

@@ -8,7 +8,6 @@
 #include "base/panel_options.h"
 #include "civ/radio_models.h"
 #include "panel/filter_table.h"
-#include "platform/modal.h"
 
 namespace {
 using plat::RGB;
@@ -161,36 +160,25 @@ void CFilterControl::OnPaint(plat::PaintContext& target) {
 // ---- CFilterDlg ------------------------------------------------------------
 
 int CFilterDlg::DoModal(plat::Window* parent) {
-    const int preselect = m_index;
-    Create("Filter Button Assignments", plat::WS_POPUP | plat::WS_CAPTION, {200, 200, 420, 520}, parent,
-           IDD_FILTER_ASSIGN);
-    list_.ResetContent();
-    for (int i = 1; i <= g_filtercount; ++i) list_.AddString(FilterCaption(i, m_amTable));
-    list_.SetCurSel(preselect - 1);
-    label_.SetWindowText(m_text);
-    const int code = plat::RunModal(this);
-    if (code == plat::IDOK) m_index = list_.GetCurSel();
-    DestroyWindow();
-    return code;
+    return plat::Dialog::DoModal(parent, "Filter Button Assignments", {200, 200, 420, 520});
 }
 
-int CFilterDlg::OnCreate() {
+void CFilterDlg::OnInitDialog() {
     label_.CreateControl(m_text, {10, 8, 210, 28}, this, IDC_FILTER_ASSIGN_TEXT);
     list_.CreateControl("", {10, 32, 210, 270}, this, IDC_FILTER_ASSIGN_LIST);
     ok_.CreateControl("OK", {10, 280, 100, 306}, this, plat::IDOK);
     cancel_.CreateControl("Cancel", {120, 280, 210, 306}, this, plat::IDCANCEL);
-    return 0;
+    for (int i = 1; i <= g_filtercount; ++i) list_.AddString(FilterCaption(i, m_amTable));
+    list_.SetCurSel(m_index - 1);
 }
 
 bool CFilterDlg::OnCommand(unsigned id, unsigned, plat::LPARAM) {
-    if (id == unsigned(plat::IDOK) || id == unsigned(plat::IDCANCEL)) {
-        plat::EndModal(this, int(id));
-        return true;
-    }
-    return false;
+    if (id != unsigned(plat::IDOK) && id != unsigned(plat::IDCANCEL)) return false;
+    // The window goes with the dialog's end: the choice is read now.
+    if (id == unsigned(plat::IDOK)) m_index = list_.GetCurSel();
+    EndDialog(int(id));
+    return true;
 }
-
-void CFilterDlg::OnClose() { plat::EndModal(this, plat::IDCANCEL); }
 
 // ---- CFilterButton ---------------------------------------------------------
 

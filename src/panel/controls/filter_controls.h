@@ -9,6 +9,7 @@
 #include "panel/controls/bistate_button.h"
 #include "panel/controls/scale.h"
 #include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/font.h"
 
 constexpr int IDC_FILTER_PANEL_CONTROL = 166;
@@ -54,7 +55,8 @@ private:
     bool dragging_ = false;
 };
 
-class CFilterDlg : public plat::Window {
+// A dialog like every other: Escape cancels, Enter presses OK.
+class CFilterDlg : public plat::Dialog {
 public:
     std::string m_text;
     int m_index = -1;  // preselected entry on entry (1-based), the chosen list position on OK
@@ -66,9 +68,8 @@ public:
     plat::Button& CancelButton() { return cancel_; }
 
 protected:
-    int OnCreate() override;
+    void OnInitDialog() override;
     bool OnCommand(unsigned id, unsigned code, plat::LPARAM control) override;
-    void OnClose() override;
 
 private:
     plat::ListBox list_;
