@@ -19,6 +19,7 @@
 #include "civ/reply_store.h"
 #include "civ/send_queue.h"
 #include "civ/station_queries.h"
+#include "civ/transmit_record.h"
 
 std::uint8_t g_rxcarry[kReadBufferSize];
 int g_rxcarrylen = 0;
@@ -53,6 +54,7 @@ void RouteFrame(const std::uint8_t* buf, int i, int len) {
     }
     if (g_radioheard == 0) g_radioheard = 1;
     NoteRadioFrame();
+    NoteFrameRead(buf + i, len, false);
     // The radio has answered a request: the next frame follows at once.
     if (!g_client && to == std::uint8_t(g_myaddr)) sendq();
     // A value with a nibble above 9 is no number the radio meant: taken, it
@@ -72,6 +74,7 @@ void RouteFrame(const std::uint8_t* buf, int i, int len) {
 }
 
 void HandleEcho(const std::uint8_t* frame, int len) {
+    NoteFrameRead(frame, len, true);
     if (g_mirror) return;  // the echo of a direct poll frame
     if (g_sendpaced == 0 && EchoMatchesHead(frame, len)) {
         CivTrace("Increment queue echoback");
@@ -187,6 +190,7 @@ void ReadRadioPort() {
     // A modal box opened from inside a scan keeps the timers running; the
     // scan in progress owns the buffers.
     if (g_inreader) return;
+    NotePumpTick();
     TakeReset();
     std::uint8_t data[kReadBufferSize];
     CivTrace("calling readfile\n");

@@ -32,19 +32,19 @@ extern int g_sendtries;   // writes of the head frame still waiting for its echo
 
 bool SendQueueEmpty();
 bool SendQueueFull();
+// Only the place kept for a transmit-off is left.
+bool SendQueueRefuses();
 // Frames waiting in the ring (put and not yet released).
 int SendQueueDepth();
 
 // Appends a frame and starts the pump. Refuses (false, traced) a frame that
-// is not FE FE ... FD of 6 to 300 bytes, and any frame while the ring is full.
+// is not FE FE ... FD of 6 to 300 bytes, and any frame but a transmit-off
+// when only the ring's last place is left. A transmit-off drops every
+// key-on still waiting and is never refused.
 bool putq(const std::uint8_t* frame, int length);
 // Moves the frame put last ahead of every waiting frame (a transmit-off
 // must not wait behind a first contact's set-up).
 void PromoteNewestFrame();
-// Drops every frame not yet written whose command and data are `body`
-// (a key-on still waiting when the transmit-off overtakes it); returns how
-// many went.
-int DropWaitingFrames(const std::uint8_t* body, int n);
 // Writes the head frame.
 void sendq();
 // TIMER_SENDQ expiry, called by the main loop.
