@@ -28,6 +28,7 @@
 #include "civ/radio_port.h"
 #include "civ/radio_search.h"
 #include "civ/reply_processing.h"
+#include "civ/send_queue.h"
 #include "devices/cat_out.h"
 #include "devices/control_surfaces.h"
 #include "devices/cw_keyboard.h"
@@ -112,6 +113,27 @@ namespace {
 // The transmit-off did not reach the radio's line by the end of the close.
 std::string g_unreleased;
 bool g_keyedatexit = false;
+// Frames the close queued for the radio and could not send.
+int g_unsentatexit = 0;
+// The exit step waits for the send queue to drain, at most this long
+// beyond its own delay.
+constexpr std::uint32_t kDrainBoundMs = 5000;
+constexpr unsigned kDrainCheckMs = 50;
+std::uint32_t g_exitdue = 0;
+bool g_exitwaiting = false;
+
+// The queue still holds frames for a radio on an open port, and the bound
+// has not passed: the exit step waits for them.
+bool WaitForQueueDrain() {
+    if (SendQueueEmpty() || g_radioport == plat::kInvalidPort) return false;
+    const std::uint32_t now = plat::GetTickCount();
+    if (!g_exitwaiting) {
+        g_exitwaiting = true;
+        g_exitdue = now + kDrainBoundMs;
+        WriteTracef("close waits for %d queued frames", SendQueueDepth());
+    }
+    return std::int32_t(g_exitdue - now) > 0;
+}
 
 void ReportTransmitterKeyed() {
     std::fprintf(stderr, "qarv: the transmitter could not be released at close: %s\n", g_unreleased.c_str());
@@ -123,7 +145,7 @@ void ReportTransmitterKeyed() {
 }
 }  // namespace
 
-int CloseExitStatus() { return SaveFailures().empty() && !g_keyedatexit ? 0 : 1; }
+int CloseExitStatus() { return SaveFailures().empty() && !g_keyedatexit && g_unsentatexit == 0 ? 0 : 1; }
 
 unsigned ExitDelayMs(bool powerOff, bool digisel) { return powerOff ? 2000 : digisel ? 1200 : 500; }
 
@@ -133,8 +155,8 @@ void CMainWin::OnClose() {
     // Nothing may hold the transmitter once the program starts to leave,
     // nor key it again while the close runs; a cancelled close gives keying
     // back.
-    ReleaseAllKeying("close");
     HoldKeyingOff(true);
+    ReleaseAllKeying("close");
     struct CancelGivesKeyingBack {
         bool cancelled = true;
         ~CancelGivesKeyingBack() {
@@ -264,6 +286,19 @@ void close2() {
 
 void CMainWin::OnExitTimer() {
     KillTimer(TIMER_EXIT);
+    // The last frames of the close (the restored filters, mode and
+    // frequency) reach the radio before its port closes.
+    if (WaitForQueueDrain()) {
+        SetTimer(TIMER_EXIT, kDrainCheckMs);
+        return;
+    }
+    g_exitwaiting = false;
+    g_unsentatexit = g_radioport != plat::kInvalidPort ? SendQueueDepth() : 0;
+    if (g_unsentatexit > 0) {
+        WriteTracef("close: %d queued frames not sent", g_unsentatexit);
+        std::fprintf(stderr, "qarv: %d frames for the radio could not be sent before the close\n", g_unsentatexit);
+        std::fflush(stderr);
+    }
     KillTimer(TIMER_DEVICE_POLL);
     // The last chance for a transmit-off the pump could not write: once the
     // port is closed nothing can release the radio.

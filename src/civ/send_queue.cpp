@@ -32,6 +32,8 @@ bool g_readfirst = false;  // echo mode: the repeat of the head frame waits for 
 // The answer to the last write is read when it should be complete.
 std::uint32_t g_answerdue = 0;
 bool g_answerpending = false;
+// How long after the echo's first byte the echo and a prompt answer are in.
+unsigned g_answerquiet = 0;
 
 int Next(int index) { return index + 1 >= kSendSlots ? 0 : index + 1; }
 int Prev(int index) { return index == 0 ? kSendSlots - 1 : index - 1; }
@@ -275,6 +277,7 @@ unsigned LineQuietMs() {
 
 void ExpectRadioAnswer(int bytes) {
     g_answerdue = plat::GetTickCount() + AnswerWindowMs(bytes);
+    g_answerquiet = CharTimesMs(2L * (bytes > 0 ? bytes : 0)) + LineQuietMs();
     g_answerpending = true;
     KeepAnswerExpected();
 }
@@ -291,7 +294,8 @@ void KeepAnswerExpected() {
     const long due = plat::TimerDueIn(g_timerwindow, TIMER_DEVICE_POLL);
     if (due < 0) return;
     if (due > long(left)) SetCivTimer(TIMER_DEVICE_POLL, unsigned(left));
-    // The first byte of the echo must not wake the poll, which reads once
-    // the answer should be complete (a late one still wakes it afterwards).
-    plat::StopWakeOnReadable(g_radioport);
+    // The echo's first byte wakes the poll once the echo and a prompt
+    // answer have had time to arrive, so the next frame follows the radio's
+    // answer at once; a slow radio is read when its answer is due.
+    plat::WakeTimerOnReadable(g_radioport, g_timerwindow, TIMER_DEVICE_POLL, g_answerquiet);
 }

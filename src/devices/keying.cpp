@@ -369,6 +369,7 @@ void OnCwIdNow() {
 
 void autoid() {
     WriteTrace("autoid");
+    if (TransmitterHeld()) return;
     const bool sideband = g_vfoamode == '0' || g_vfoamode == '1';
     // Without sending enabled the text would wait in the ring with the radio
     // left in CW; the reminder is the honest answer then.
