@@ -88,12 +88,12 @@ void RecordSweepPanelPlace() {
     std::snprintf(g_sweepplace, sizeof g_sweepplace, "%04d %04d", r.left, r.top);
 }
 
-void ReportSaveFailures() {
-    const auto& failures = SaveFailures();
-    if (failures.empty()) return;
-    std::string text;
+namespace {
+// Each failed save on standard error; the same words for a box in `text`.
+// True when a file was lost (not saved elsewhere).
+bool SaySaveFailures(std::string& text) {
     bool lost = false;
-    for (const SaveFailure& f : failures) {
+    for (const SaveFailure& f : SaveFailures()) {
         if (f.savedAs.empty()) {
             std::fprintf(stderr, "qarv: could not save %s: %s\n", f.file.c_str(), f.reason.c_str());
             text += "Could not save " + f.file + ":\n" + f.reason + ".\n";
@@ -105,6 +105,14 @@ void ReportSaveFailures() {
         }
     }
     std::fflush(stderr);
+    return lost;
+}
+}  // namespace
+
+void ReportSaveFailures() {
+    if (SaveFailures().empty()) return;
+    std::string text;
+    const bool lost = SaySaveFailures(text);
     plat::MessageBox(g_mainwin, text, lost ? "Error- Save Failed" : "Saved Elsewhere",
                      plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
@@ -348,4 +356,36 @@ void OnQuit() {
         g_mainwin->SendMessage(plat::WM_CLOSE);
     else
         plat::app::RequestClose(g_mainwin, 0);
+}
+
+void EndOnDisplayLost() {
+    WriteTrace("display lost");
+    // Nothing keys anew; the send pump will not run again, so what the
+    // record shows keyed is let go on the lines at once.
+    const bool keyed = KeyedMeans() != 0;
+    HoldKeyingOff(true);
+    ReleaseAllKeying("display lost");
+    std::string unreleased;
+    const bool released = TransmitterReleased(unreleased);
+    if (!released) WriteTrace("transmitter not released: " + unreleased);
+    RecordMemoryWindowPlaces();
+    RecordRecallPanelPlaces();
+    RecordMirrorPanelPlace();
+    RecordSweepPanelPlace();
+    RecordWavePanelPlace();
+    RecordRadioWindowPlace();
+    WriteTrace("calling saveoper\n");
+    saveoper();
+    WriteTrace("back from saveoper\n");
+    std::string ignored;
+    SaySaveFailures(ignored);
+    WriteTrace("Close 1");
+    EndTraceFile();
+    if (released)
+        std::fprintf(stderr, "qarv: the display was lost; settings saved%s\n",
+                     keyed ? ", the transmitter released" : "");
+    else
+        std::fprintf(stderr, "qarv: the display was lost; the transmitter could not be released: %s\n",
+                     unreleased.c_str());
+    std::fflush(stderr);
 }

@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "app/close_sequence.h"
 
 #include "app/settings_window.h"
 
@@ -337,6 +338,7 @@ int CMainWin::OnCreate() {
     if (tunerZero) WriteTrace("tuner allowed set to 0, 1");
     plat::SetAccelerators(this, MainAccelerators());
     plat::app::InstallCloseSignals(this);
+    plat::app::SetDisplayLostHandler(EndOnDisplayLost);
     // A port that fails may have been holding the transmitter.
     g_onportlost = ReleaseAllKeying;
     StartKeying();
