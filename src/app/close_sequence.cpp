@@ -358,7 +358,9 @@ void OnQuit() {
         plat::app::RequestClose(g_mainwin, 0);
 }
 
-void EndOnDisplayLost() {
+bool TransmitterLeftKeyed() { return g_keyedatexit; }
+
+bool EndOnDisplayLost() {
     WriteTrace("display lost");
     // Nothing keys anew; the send pump will not run again, so what the
     // record shows keyed is let go on the lines at once.
@@ -388,4 +390,5 @@ void EndOnDisplayLost() {
         std::fprintf(stderr, "qarv: the display was lost; the transmitter could not be released: %s\n",
                      unreleased.c_str());
     std::fflush(stderr);
+    return released;
 }

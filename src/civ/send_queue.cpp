@@ -122,6 +122,16 @@ bool MakeRoomForTransmitOff() {
 }
 }  // namespace
 
+void StartSendQueue() {
+    g_putq = g_getq = 0;
+    g_qdepth = 0;
+    g_sendtimer = 0;
+    g_sendtries = 0;
+    g_haswritten = false;
+    g_readfirst = false;
+    g_answerpending = false;
+}
+
 bool SendQueueEmpty() { return g_putq == g_getq; }
 bool SendQueueFull() { return Next(g_putq) == g_getq; }
 bool SendQueueRefuses() { return SendQueueDepth() >= kSendSlots - 2; }

@@ -30,6 +30,8 @@ extern int g_sendtimer;   // 1 while TIMER_SENDQ is armed
 extern int g_sendpaced;   // 1 paced mode, 0 echo mode
 extern int g_sendtries;   // writes of the head frame still waiting for its echo
 
+// A new main frame: the ring starts empty and its pump unarmed.
+void StartSendQueue();
 bool SendQueueEmpty();
 bool SendQueueFull();
 // Only the place kept for a transmit-off is left.
