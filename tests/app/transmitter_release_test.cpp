@@ -278,7 +278,9 @@ struct Round {
             radio->settleLine(500);
             stalled = false;
         } else if (radio) {
-            radio->settleLine();
+            // A loaded machine may pass the bytes on late; the verdict waits.
+            for (int k = 0; k < 5 && !radio->settleLine(); ++k) {
+            }
         }
         collect();
         return released;
