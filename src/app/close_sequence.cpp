@@ -118,6 +118,16 @@ void ReportSaveFailures() {
 }
 
 namespace {
+// Where the operator left each window, for the save.
+void RecordWindowPlaces() {
+    RecordMemoryWindowPlaces();
+    RecordRecallPanelPlaces();
+    RecordMirrorPanelPlace();
+    RecordSweepPanelPlace();
+    RecordWavePanelPlace();
+    RecordRadioWindowPlace();
+}
+
 // The transmit-off did not reach the radio's line by the end of the close.
 std::string g_unreleased;
 bool g_keyedatexit = false;
@@ -237,12 +247,7 @@ void close2() {
     }
     if (g_delcomopen) CloseDelcom();
     WriteLdgFile();
-    RecordMemoryWindowPlaces();
-    RecordRecallPanelPlaces();
-    RecordMirrorPanelPlace();
-    RecordSweepPanelPlace();
-    RecordWavePanelPlace();
-    RecordRadioWindowPlace();
+    RecordWindowPlaces();
     // A search still running holds a port and rate it is only trying.
     StopRadioSearch();
     WriteTrace("calling saveoper\n");
@@ -370,12 +375,7 @@ bool EndOnDisplayLost() {
     std::string unreleased;
     const bool released = TransmitterReleased(unreleased);
     if (!released) WriteTrace("transmitter not released: " + unreleased);
-    RecordMemoryWindowPlaces();
-    RecordRecallPanelPlaces();
-    RecordMirrorPanelPlace();
-    RecordSweepPanelPlace();
-    RecordWavePanelPlace();
-    RecordRadioWindowPlace();
+    RecordWindowPlaces();
     WriteTrace("calling saveoper\n");
     saveoper();
     WriteTrace("back from saveoper\n");
