@@ -28,6 +28,7 @@
 #include "civ/radio_port.h"
 #include "civ/radio_search.h"
 #include "civ/reply_processing.h"
+#include "civ/send_queue.h"
 #include "devices/cat_out.h"
 #include "devices/control_surfaces.h"
 #include "devices/cw_keyboard.h"
@@ -87,12 +88,12 @@ void RecordSweepPanelPlace() {
     std::snprintf(g_sweepplace, sizeof g_sweepplace, "%04d %04d", r.left, r.top);
 }
 
-void ReportSaveFailures() {
-    const auto& failures = SaveFailures();
-    if (failures.empty()) return;
-    std::string text;
+namespace {
+// Each failed save on standard error; the same words for a box in `text`.
+// True when a file was lost (not saved elsewhere).
+bool SaySaveFailures(std::string& text) {
     bool lost = false;
-    for (const SaveFailure& f : failures) {
+    for (const SaveFailure& f : SaveFailures()) {
         if (f.savedAs.empty()) {
             std::fprintf(stderr, "qarv: could not save %s: %s\n", f.file.c_str(), f.reason.c_str());
             text += "Could not save " + f.file + ":\n" + f.reason + ".\n";
@@ -104,14 +105,53 @@ void ReportSaveFailures() {
         }
     }
     std::fflush(stderr);
+    return lost;
+}
+}  // namespace
+
+void ReportSaveFailures() {
+    if (SaveFailures().empty()) return;
+    std::string text;
+    const bool lost = SaySaveFailures(text);
     plat::MessageBox(g_mainwin, text, lost ? "Error- Save Failed" : "Saved Elsewhere",
                      plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 namespace {
+// Where the operator left each window, for the save.
+void RecordWindowPlaces() {
+    RecordMemoryWindowPlaces();
+    RecordRecallPanelPlaces();
+    RecordMirrorPanelPlace();
+    RecordSweepPanelPlace();
+    RecordWavePanelPlace();
+    RecordRadioWindowPlace();
+}
+
 // The transmit-off did not reach the radio's line by the end of the close.
 std::string g_unreleased;
 bool g_keyedatexit = false;
+// Frames the close queued for the radio and could not send.
+int g_unsentatexit = 0;
+// The exit step waits for the send queue to drain, at most this long
+// beyond its own delay.
+constexpr std::uint32_t kDrainBoundMs = 5000;
+constexpr unsigned kDrainCheckMs = 50;
+std::uint32_t g_exitdue = 0;
+bool g_exitwaiting = false;
+
+// The queue still holds frames for a radio on an open port, and the bound
+// has not passed: the exit step waits for them.
+bool WaitForQueueDrain() {
+    if (SendQueueEmpty() || g_radioport == plat::kInvalidPort) return false;
+    const std::uint32_t now = plat::GetTickCount();
+    if (!g_exitwaiting) {
+        g_exitwaiting = true;
+        g_exitdue = now + kDrainBoundMs;
+        WriteTracef("close waits for %d queued frames", SendQueueDepth());
+    }
+    return std::int32_t(g_exitdue - now) > 0;
+}
 
 void ReportTransmitterKeyed() {
     std::fprintf(stderr, "qarv: the transmitter could not be released at close: %s\n", g_unreleased.c_str());
@@ -123,7 +163,7 @@ void ReportTransmitterKeyed() {
 }
 }  // namespace
 
-int CloseExitStatus() { return SaveFailures().empty() && !g_keyedatexit ? 0 : 1; }
+int CloseExitStatus() { return SaveFailures().empty() && !g_keyedatexit && g_unsentatexit == 0 ? 0 : 1; }
 
 unsigned ExitDelayMs(bool powerOff, bool digisel) { return powerOff ? 2000 : digisel ? 1200 : 500; }
 
@@ -133,8 +173,8 @@ void CMainWin::OnClose() {
     // Nothing may hold the transmitter once the program starts to leave,
     // nor key it again while the close runs; a cancelled close gives keying
     // back.
-    ReleaseAllKeying("close");
     HoldKeyingOff(true);
+    ReleaseAllKeying("close");
     struct CancelGivesKeyingBack {
         bool cancelled = true;
         ~CancelGivesKeyingBack() {
@@ -209,12 +249,7 @@ void close2() {
     }
     if (g_delcomopen) CloseDelcom();
     WriteLdgFile();
-    RecordMemoryWindowPlaces();
-    RecordRecallPanelPlaces();
-    RecordMirrorPanelPlace();
-    RecordSweepPanelPlace();
-    RecordWavePanelPlace();
-    RecordRadioWindowPlace();
+    RecordWindowPlaces();
     // A search still running holds a port and rate it is only trying.
     StopRadioSearch();
     WriteTrace("calling saveoper\n");
@@ -266,6 +301,19 @@ void close2() {
 
 void CMainWin::OnExitTimer() {
     KillTimer(TIMER_EXIT);
+    // The last frames of the close (the restored filters, mode and
+    // frequency) reach the radio before its port closes.
+    if (WaitForQueueDrain()) {
+        SetTimer(TIMER_EXIT, kDrainCheckMs);
+        return;
+    }
+    g_exitwaiting = false;
+    g_unsentatexit = g_radioport != plat::kInvalidPort ? SendQueueDepth() : 0;
+    if (g_unsentatexit > 0) {
+        WriteTracef("close: %d queued frames not sent", g_unsentatexit);
+        std::fprintf(stderr, "qarv: %d frames for the radio could not be sent before the close\n", g_unsentatexit);
+        std::fflush(stderr);
+    }
     KillTimer(TIMER_DEVICE_POLL);
     // The last chance for a transmit-off the pump could not write: once the
     // port is closed nothing can release the radio.
@@ -315,4 +363,34 @@ void OnQuit() {
         g_mainwin->SendMessage(plat::WM_CLOSE);
     else
         plat::app::RequestClose(g_mainwin, 0);
+}
+
+bool TransmitterLeftKeyed() { return g_keyedatexit; }
+
+bool EndOnDisplayLost() {
+    WriteTrace("display lost");
+    // Nothing keys anew; the send pump will not run again, so what the
+    // record shows keyed is let go on the lines at once.
+    const bool keyed = KeyedMeans() != 0;
+    HoldKeyingOff(true);
+    ReleaseAllKeying("display lost");
+    std::string unreleased;
+    const bool released = TransmitterReleased(unreleased);
+    if (!released) WriteTrace("transmitter not released: " + unreleased);
+    RecordWindowPlaces();
+    WriteTrace("calling saveoper\n");
+    saveoper();
+    WriteTrace("back from saveoper\n");
+    std::string ignored;
+    SaySaveFailures(ignored);
+    WriteTrace("Close 1");
+    EndTraceFile();
+    if (released)
+        std::fprintf(stderr, "qarv: the display was lost; settings saved%s\n",
+                     keyed ? ", the transmitter released" : "");
+    else
+        std::fprintf(stderr, "qarv: the display was lost; the transmitter could not be released: %s\n",
+                     unreleased.c_str());
+    std::fflush(stderr);
+    return released;
 }

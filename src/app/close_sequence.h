@@ -20,5 +20,11 @@ unsigned ExitDelayMs(bool powerOff, bool digisel);
 // The files that could not be saved this run, each on stderr and all in one
 // message box; nothing when every save went through.
 void ReportSaveFailures();
+// The display connection broke and the toolkit is about to end the program:
+// the transmitter is released, the settings saved and the trace ended, and
+// standard error says so. False when the transmitter could not be released.
+bool EndOnDisplayLost();
+// The last close could not release the transmitter (and said so).
+bool TransmitterLeftKeyed();
 // The program's exit status: 1 when a save failed, else 0.
 int CloseExitStatus();

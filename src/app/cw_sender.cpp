@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "base/device_options.h"
 #include "base/panel_options.h"
+#include "civ/transmit_record.h"
 #include "civ/civ_options.h"
 #include "civ/civ_setters.h"
 #include "civ/civ_timers.h"
@@ -65,6 +66,7 @@ char KeyerCharacter(char ch, const char prosigns[5]) {
 
 void RunCwElementSender(bool (*hasWordBreak)()) {
     KillCivTimer(TIMER_CW_ELEMENT);
+    if (TransmitterHeld()) return;  // closing: nothing more is sent
     const int keyerWas = g_yaltkeyer;
     const bool keyer = g_yaltkeyer || g_client;
     // An operator client sends whole characters, as a keyer does.

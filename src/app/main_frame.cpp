@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "app/close_sequence.h"
 
 #include "app/settings_window.h"
 
@@ -39,6 +40,7 @@
 #include "civ/radio_init.h"
 #include "civ/radio_models.h"
 #include "civ/radio_port.h"
+#include "civ/send_queue.h"
 #include "civ/reply_processing.h"
 #include "civ/setter_frames.h"
 #include "devices/amplifiers.h"
@@ -337,9 +339,11 @@ int CMainWin::OnCreate() {
     if (tunerZero) WriteTrace("tuner allowed set to 0, 1");
     plat::SetAccelerators(this, MainAccelerators());
     plat::app::InstallCloseSignals(this);
+    plat::app::SetDisplayLostHandler([] { EndOnDisplayLost(); });
     // A port that fails may have been holding the transmitter.
     g_onportlost = ReleaseAllKeying;
     StartKeying();
+    StartSendQueue();
 
     // The child windows live in a scrolled client area under the bars: a
     // window larger than the screen scrolls rather than leaving its far

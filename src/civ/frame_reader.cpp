@@ -20,6 +20,7 @@
 #include "civ/reply_store.h"
 #include "civ/send_queue.h"
 #include "civ/station_queries.h"
+#include "civ/transmit_record.h"
 
 std::uint8_t g_rxcarry[kReadBufferSize];
 int g_rxcarrylen = 0;
@@ -54,6 +55,7 @@ void RouteFrame(const std::uint8_t* buf, int i, int len) {
     }
     if (g_radioheard == 0) g_radioheard = 1;
     NoteRadioFrame();
+    NoteFrameRead(buf + i, len, false);
     // A memory save tells a blank channel by the radio's NG to memory-to-VFO.
     if (cmd == kCivNg && g_savemem && g_lastwrittencmd == 0x0A && to == std::uint8_t(g_myaddr))
         Announce().MemoryRefused();
@@ -76,6 +78,7 @@ void RouteFrame(const std::uint8_t* buf, int i, int len) {
 }
 
 void HandleEcho(const std::uint8_t* frame, int len) {
+    NoteFrameRead(frame, len, true);
     if (g_mirror) return;  // the echo of a direct poll frame
     if (g_sendpaced == 0 && EchoMatchesHead(frame, len)) {
         CivTrace("Increment queue echoback");
@@ -191,6 +194,7 @@ void ReadRadioPort() {
     // A modal box opened from inside a scan keeps the timers running; the
     // scan in progress owns the buffers.
     if (g_inreader) return;
+    NotePumpTick();
     TakeReset();
     std::uint8_t data[kReadBufferSize];
     CivTrace("calling readfile\n");

@@ -17,6 +17,7 @@
 #include "civ/radio_search.h"
 #include "civ/send_queue.h"
 #include "civ/station_queries.h"
+#include "civ/transmit_record.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 
@@ -80,17 +81,18 @@ void DropQueuedFrames() {
     while (!SendQueueEmpty()) ReleaseHeadFrame();
 }
 
-// A transmit-off that never reached the radio before its port was lost
-// (the fault release still waits for it) goes first to the radio back on
-// its port: the radio may have stayed keyed all along.
+// The radio came back on its port while the record shows it may be keyed
+// (a key-on went out and no transmit-off was taken: one written into the
+// line as it died, or asked for while the port was gone): the off goes
+// out first, whatever happened meanwhile.
 void SendTransmitOffLeftOver() {
-    namespace fatal = plat::fatal_release;
-    if (!fatal::Armed(fatal::kRadioFrame)) return;
+    ArmRadioReleaseFromRecord();
+    if (!RadioMayBeKeyed()) return;
     std::uint8_t frame[kCivHeaderLen + 4];
     const int n = BuildCivFrame(frame, {0x1C, 0x00, 0x00});
-    fatal::Arm(fatal::kRadioFrame, g_radioport, frame, n);
     WriteTrace("transmit-off sent again");
     putq(frame, n);
+    PromoteNewestFrame();
 }
 }  // namespace
 
@@ -137,11 +139,12 @@ bool RetryRadioPort() {
     return true;
 }
 
-void sendtoradio(const std::uint8_t* frame, int length) {
+bool sendtoradio(const std::uint8_t* frame, int length) {
     // A logged-on operator client drives the radio; the server's own
-    // builders keep quiet meanwhile.
-    if (Ask().RemoteOperatorActive()) return;
-    sendtoradioactual(frame, length);
+    // builders keep quiet meanwhile, but for the transmit frames: the keying
+    // the client asks for (its key and its typed CW) and every release.
+    if (Ask().RemoteOperatorActive() && !IsTransmitOn(frame, length) && !IsTransmitOff(frame, length)) return false;
+    return sendtoradioactual(frame, length);
 }
 
 bool PassesSendFilter(const std::uint8_t* frame, int length) {
@@ -156,23 +159,32 @@ bool PassesSendFilter(const std::uint8_t* frame, int length) {
     return false;
 }
 
-void sendtoradioactual(const std::uint8_t* frame, int length) {
+bool sendtoradioactual(const std::uint8_t* frame, int length) {
     // Text commands that some settings build end here.
-    if (!frame || length < 1 || frame[0] != kCivPreamble) return;
+    if (!frame || length < 1 || frame[0] != kCivPreamble) return false;
     if (CivTracing()) WriteTrace("Send to Qarv " + HexBytes(frame, CivTraceShown(length)));
+    // Once the close has begun nothing makes the radio send, whoever asks
+    // (a remote client's frame included).
+    if (TransmitterHeld() && StartsTransmission(frame, length)) {
+        WriteTrace("transmit frame refused, closing");
+        return false;
+    }
     if (g_client) {
-        if (Ask().RemoteClientReady()) Announce().FrameToPartner(frame, length);
-        return;
+        if (!Ask().RemoteClientReady()) return false;
+        Announce().FrameToPartner(frame, length);
+        return true;
     }
     if (!PassesSendFilter(frame, length)) {
         CivTrace("suppressed");
-        return;
+        return false;
     }
+    bool queued = false;
     if (g_radioport == plat::kInvalidPort)
         CivTrace("comm not ready");
     else
-        putq(frame, length);
+        queued = putq(frame, length);
     CivTrace("sendtoradioactual end");
+    return queued;
 }
 
 void SendPoll(const std::uint8_t* frame, int length) {

@@ -36,10 +36,11 @@ void OpenRadioPort();
 // again every few seconds without a message box; when it opens, contact is
 // made again as at start-up. True when the port was reopened now.
 bool RetryRadioPort();
-// The one public send of every CI-V builder.
-void sendtoradio(const std::uint8_t* frame, int length);
+// The one public send of every CI-V builder. True when the frame was
+// queued for the radio or passed to the server.
+bool sendtoradio(const std::uint8_t* frame, int length);
 // Filter and route; also the entry of frames from a remote operator client.
-void sendtoradioactual(const std::uint8_t* frame, int length);
+bool sendtoradioactual(const std::uint8_t* frame, int length);
 // True when the operating mode lets the frame through to the radio.
 bool PassesSendFilter(const std::uint8_t* frame, int length);
 // Mirror mode: writes a poll frame at once, bypassing the queue.

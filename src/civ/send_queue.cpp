@@ -10,6 +10,7 @@
 #include "civ/civ_timers.h"
 #include "civ/radio_init.h"
 #include "civ/radio_port.h"
+#include "civ/transmit_record.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "platform/serial_port.h"
@@ -31,6 +32,8 @@ bool g_readfirst = false;  // echo mode: the repeat of the head frame waits for 
 // The answer to the last write is read when it should be complete.
 std::uint32_t g_answerdue = 0;
 bool g_answerpending = false;
+// How long after the echo's first byte the echo and a prompt answer are in.
+unsigned g_answerquiet = 0;
 
 int Next(int index) { return index + 1 >= kSendSlots ? 0 : index + 1; }
 int Prev(int index) { return index == 0 ? kSendSlots - 1 : index - 1; }
@@ -78,28 +81,60 @@ int EchoStart(const std::uint8_t* slot, int length) {
 // written and waiting for its echo is on the line already.
 int FirstWaiting() { return !g_sendpaced && g_sendtries > 0 ? Next(g_getq) : g_getq; }
 
-bool Carries(int slot, const std::uint8_t* body, int n) {
-    const std::uint8_t* frame = g_sendbuf[slot];
-    const int start = EchoStart(frame, g_sendlen[slot]);
-    // FE FE to from, the body, FD
-    return g_sendlen[slot] - start == n + 5 && std::memcmp(frame + start + 4, body, std::size_t(n)) == 0;
+bool WaitingOn(int slot) { return IsTransmitOn(g_sendbuf[slot], g_sendlen[slot]); }
+bool WaitingOff(int slot) { return IsTransmitOff(g_sendbuf[slot], g_sendlen[slot]); }
+
+// Drops every frame not yet written that `drop` picks; returns how many went.
+template <class Pick>
+int DropWaiting(Pick drop) {
+    if (SendQueueEmpty()) return 0;
+    int to = FirstWaiting(), dropped = 0;
+    for (int from = to; from != g_putq; from = Next(from)) {
+        if (drop(from)) {
+            ++dropped;
+            continue;
+        }
+        if (to != from) {
+            std::memcpy(g_sendbuf[to], g_sendbuf[from], std::size_t(g_sendlen[from]));
+            g_sendlen[to] = g_sendlen[from];
+        }
+        to = Next(to);
+    }
+    g_putq = to;
+    g_qdepth -= dropped;
+    return dropped;
 }
 
-constexpr std::uint8_t kTransmitOn[3] = {0x1C, 0x00, 0x01};
-constexpr std::uint8_t kTransmitOff[3] = {0x1C, 0x00, 0x00};
-
-// The fault handler writes the transmit-off itself until the pump has put
-// it on the line; a key-on still behind it keeps the handler armed.
-void TransmitOffWritten(int slot) {
-    if (!Carries(slot, kTransmitOff, 3)) return;
-    for (int i = Next(slot); i != g_putq; i = Next(i))
-        if (Carries(i, kTransmitOn, 3)) return;
-    plat::fatal_release::Disarm(plat::fatal_release::kRadioFrame);
+// A transmit-off is never refused: every key-on still waiting goes (none
+// may follow it), and a ring full of other frames gives up its newest.
+// True when the off need not be queued: one already waits with no key-on
+// behind it.
+bool MakeRoomForTransmitOff() {
+    if (const int n = DropWaiting(WaitingOn)) WriteTracef("%d waiting key-on frames dropped, depth %d", n, g_qdepth);
+    const int last = Prev(g_putq);
+    if (!SendQueueEmpty() && last != g_getq && WaitingOff(last)) return true;
+    if (SendQueueFull() && Prev(g_putq) != FirstWaiting()) {
+        g_putq = Prev(g_putq);
+        --g_qdepth;
+        WriteTrace("send queue full, newest frame dropped for the transmit-off");
+    }
+    return false;
 }
 }  // namespace
 
+void StartSendQueue() {
+    g_putq = g_getq = 0;
+    g_qdepth = 0;
+    g_sendtimer = 0;
+    g_sendtries = 0;
+    g_haswritten = false;
+    g_readfirst = false;
+    g_answerpending = false;
+}
+
 bool SendQueueEmpty() { return g_putq == g_getq; }
 bool SendQueueFull() { return Next(g_putq) == g_getq; }
+bool SendQueueRefuses() { return SendQueueDepth() >= kSendSlots - 2; }
 int SendQueueDepth() { return (g_putq - g_getq + kSendSlots) % kSendSlots; }
 
 bool putq(const std::uint8_t* frame, int length) {
@@ -108,8 +143,11 @@ bool putq(const std::uint8_t* frame, int length) {
         return false;
     }
     // A full ring would wrap onto the head and read as empty, losing every
-    // pending frame; the new frame is refused instead.
-    if (SendQueueFull()) {
+    // pending frame; the new frame is refused instead. The last place is
+    // kept for a transmit-off.
+    if (IsTransmitOff(frame, length)) {
+        if (MakeRoomForTransmitOff()) return true;
+    } else if (SendQueueRefuses()) {
         WriteTracef("send queue full, frame refused, depth %d", g_qdepth);
         return false;
     }
@@ -144,26 +182,6 @@ void PromoteNewestFrame() {
     std::memcpy(g_sendbuf[first], frame, std::size_t(length));
     g_sendlen[first] = length;
     WriteTracef("frame moved to the front, depth %d", g_qdepth);
-}
-
-int DropWaitingFrames(const std::uint8_t* body, int n) {
-    if (SendQueueEmpty()) return 0;
-    int to = FirstWaiting(), dropped = 0;
-    for (int from = to; from != g_putq; from = Next(from)) {
-        if (Carries(from, body, n)) {
-            ++dropped;
-            continue;
-        }
-        if (to != from) {
-            std::memcpy(g_sendbuf[to], g_sendbuf[from], std::size_t(g_sendlen[from]));
-            g_sendlen[to] = g_sendlen[from];
-        }
-        to = Next(to);
-    }
-    g_putq = to;
-    g_qdepth -= dropped;
-    if (dropped) WriteTracef("%d waiting frames dropped, depth %d", dropped, g_qdepth);
-    return dropped;
 }
 
 void ReleaseHeadFrame() {
@@ -227,7 +245,7 @@ void sendq() {
     if (written < 0) WriteTracef("WriteFile error %ld, %04x", long(err), unsigned(err));
 
     if (written == length) {
-        TransmitOffWritten(g_getq);
+        NoteFrameWritten(frame, length);
         if (CivTracing()) {
             WriteTracef("really Send depth %d, length %d, allowed %d, putq %d, getq %d", g_qdepth, length,
                         g_allowed, g_putq, g_getq);
@@ -269,6 +287,7 @@ unsigned LineQuietMs() {
 
 void ExpectRadioAnswer(int bytes) {
     g_answerdue = plat::GetTickCount() + AnswerWindowMs(bytes);
+    g_answerquiet = CharTimesMs(2L * (bytes > 0 ? bytes : 0)) + LineQuietMs();
     g_answerpending = true;
     KeepAnswerExpected();
 }
@@ -285,7 +304,8 @@ void KeepAnswerExpected() {
     const long due = plat::TimerDueIn(g_timerwindow, TIMER_DEVICE_POLL);
     if (due < 0) return;
     if (due > long(left)) SetCivTimer(TIMER_DEVICE_POLL, unsigned(left));
-    // The first byte of the echo must not wake the poll, which reads once
-    // the answer should be complete (a late one still wakes it afterwards).
-    plat::StopWakeOnReadable(g_radioport);
+    // The echo's first byte wakes the poll once the echo and a prompt
+    // answer have had time to arrive, so the next frame follows the radio's
+    // answer at once; a slow radio is read when its answer is due.
+    plat::WakeTimerOnReadable(g_radioport, g_timerwindow, TIMER_DEVICE_POLL, g_answerquiet);
 }

@@ -30,29 +30,32 @@ extern int g_sendtimer;   // 1 while TIMER_SENDQ is armed
 extern int g_sendpaced;   // 1 paced mode, 0 echo mode
 extern int g_sendtries;   // writes of the head frame still waiting for its echo
 
+// A new main frame: the ring starts empty and its pump unarmed.
+void StartSendQueue();
 bool SendQueueEmpty();
 bool SendQueueFull();
+// Only the place kept for a transmit-off is left.
+bool SendQueueRefuses();
 // Frames waiting in the ring (put and not yet released).
 int SendQueueDepth();
 
 // Appends a frame and starts the pump. Refuses (false, traced) a frame that
-// is not FE FE ... FD of 6 to 300 bytes, and any frame while the ring is full.
+// is not FE FE ... FD of 6 to 300 bytes, and any frame but a transmit-off
+// when only the ring's last place is left. A transmit-off drops every
+// key-on still waiting and is never refused.
 bool putq(const std::uint8_t* frame, int length);
 // Moves the frame put last ahead of every waiting frame (a transmit-off
 // must not wait behind a first contact's set-up).
 void PromoteNewestFrame();
-// Drops every frame not yet written whose command and data are `body`
-// (a key-on still waiting when the transmit-off overtakes it); returns how
-// many went.
-int DropWaitingFrames(const std::uint8_t* body, int n);
 // Writes the head frame.
 void sendq();
 // TIMER_SENDQ expiry, called by the main loop.
 void OnSendQueueTimer();
 
-// The reply side. After a write the radio's echo and answers are read in
-// one go once they should all be in: the device poll falls due then instead
-// of on the first byte.
+// The reply side. After a write the radio's echo and a prompt answer are
+// read in one go as soon as they are in (the echo's first byte wakes the
+// device poll that much later), and at the latest when a slow radio's
+// answer should be complete.
 // Time for `bytes` to go out and about as many to come back at g_baud, plus
 // the radio's turnaround.
 unsigned AnswerWindowMs(int bytes);
@@ -60,12 +63,11 @@ unsigned AnswerWindowMs(int bytes);
 // the line must have been quiet before a read takes what came.
 unsigned LineQuietMs();
 // Brings the device poll forward to the end of the answer to `bytes` just
-// written (never later than it already falls due). Until then the echo's
-// first byte does not wake it: each frame costs one wake-up, and the
-// answer read then sends the next frame.
+// written (never later than it already falls due), or earlier once the
+// echo and a prompt answer are in; the answer read sends the next frame.
 void ExpectRadioAnswer(int bytes);
 // The device poll has re-armed itself: the answer to a frame written since
-// (a reply sent it) is still read at its time, not woken by its echo.
+// (a reply sent it) is still read as it comes.
 void KeepAnswerExpected();
 
 // Echo release: true when `frame` (a complete CI-V frame read back from the

@@ -333,8 +333,10 @@ void RunCommand(CatKind kind, const std::string& t, int port) {
         // reads no answer to its PTT commands, so an echo would be taken as
         // the reply to its next query.
         case kCatTX:
-            g_thpstate[port - 1].keyed = 1;
-            keyon();
+            // A key-on the radio could not take is answered as an error,
+            // so the logger does not believe it is on the air.
+            g_thpstate[port - 1].keyed = keyon() ? 1 : 0;
+            if (!g_thpstate[port - 1].keyed) Send("?;");
             break;
         case kCatRX:
             g_thpstate[port - 1].keyed = 0;

@@ -8,6 +8,7 @@
 #include "base/panel_options.h"
 #include "base/shell_ops.h"
 #include "base/trace_log.h"
+#include "civ/transmit_record.h"
 #include "civ/civ_options.h"
 #include "civ/civ_timers.h"
 #include "civ/engine_options.h"
@@ -169,6 +170,8 @@ void CwKeyboardChar(unsigned c) {
     }
     if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
     if (IsCwCharacter(c)) {
+        // A closing program sends no more CW, whoever types it.
+        if (TransmitterHeld()) return;
         Append(c);
         return;
     }
@@ -258,7 +261,7 @@ void OnToggleCwSend() {
 
 void memgen(int index) {
     WriteTrace("memgen");
-    if (index < 0 || index > 4) return;
+    if (index < 0 || index > 4 || TransmitterHeld()) return;
     if (g_yaltkeyer == 3) {
         // A text-line keyer on the CAT ports takes the memory as a line.
         WriteTrace("test3");

@@ -7,6 +7,7 @@
 #include "base/device_options.h"
 #include "base/panel_options.h"
 #include "base/trace_log.h"
+#include "civ/transmit_record.h"
 #include "civ/accessory_ports.h"
 #include "civ/civ_options.h"
 #include "civ/civ_timers.h"
@@ -168,6 +169,12 @@ void SendToYalt(const std::uint8_t* data, int length) {
         WriteTrace(line);
     }
     if (g_yaltport == plat::kInvalidPort) return;
+    // Closing: the keyer may be told to stop, clear and let go, but sends
+    // no text and keys nothing.
+    if (TransmitterHeld() && length > 0 && (data[0] >= 0x20 || (data[0] == 0x0B && length > 1 && data[1] != 0))) {
+        WriteTrace("keyer send refused, closing");
+        return;
+    }
     const int rc = plat::SerialWrite(g_yaltport, data, length);
     if (rc < 0) WriteTracef("YALT WriteFile error %ld", long(rc));
     if (g_trace) WriteTracef("YALT write rc=%d, length=%d", rc, length);

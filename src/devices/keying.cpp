@@ -17,6 +17,7 @@
 #include "civ/radio_models.h"
 #include "civ/radio_port.h"
 #include "civ/send_queue.h"
+#include "civ/transmit_record.h"
 #include "civ/setter_frames.h"
 #include "devices/cw_keyboard.h"
 #include "devices/cw_keyer.h"
@@ -34,7 +35,6 @@ int g_idrestorepending = 0;
 char g_idsavedmode = '3';
 int g_idsavedfilter = 0;
 int g_idsavedoffset = 0;
-unsigned g_keyedmeans = 0;
 
 namespace {
 // Radio types that have no CI-V transmit command (an IC-706MKIIG and an
@@ -49,7 +49,6 @@ constexpr unsigned kRemoteKey = 5;  // remote message: key (1) or unkey (0) the 
 plat::PortHandle* g_keyedlineport = nullptr;
 // Alt+Q: the last toggle keyed on.
 int g_keytoggled = 0;
-bool g_keyingheld = false;
 
 bool CwKeying() { return g_vfoamode == '3' || g_vfoamode == '2' || g_doingcwid; }
 
@@ -69,12 +68,6 @@ void SendRemoteKey(std::uint8_t on) { sendtopartner(&on, 1, kRemoteKey); }
 // keyer's key-up, the keying lines.
 namespace fatal = plat::fatal_release;
 
-void ArmCivRelease() {
-    std::uint8_t frame[kCivHeaderLen + 4];
-    const int n = BuildCivFrame(frame, {0x1C, 0x00, 0x00});
-    fatal::Arm(fatal::kRadioFrame, g_radioport, frame, n);
-}
-
 void ArmKeyerRelease() {
     if (g_keyertype != 2) return;
     const std::uint8_t up[2] = {0x0B, 0x00};
@@ -89,30 +82,35 @@ void ArmLineRelease(int slot, plat::PortHandle port, bool rts, bool dtr) {
     if (rts || dtr) fatal::Arm(slot, port, nullptr, 0, rts, dtr);
 }
 
-// The radio's transmit-off frame stays armed: the send pump disarms it
-// once the off frame is on the line.
+// The radio's transmit-off frame follows the transmitter record, which
+// the radio port's writer keeps.
 void DisarmReleasesButTheRadioFrame() {
     for (int slot = 0; slot < fatal::kSlotCount; ++slot)
         if (slot != fatal::kRadioFrame) fatal::Disarm(slot);
 }
 
-// Sends CI-V 1C 00 00. A frame queued keeps the fault release armed until
-// the pump writes it; one that went to the server or was filtered out
-// leaves nothing for a fault to do. One refused by a closed port or a full
-// queue never reached the radio: the release stays armed. `overtake` puts
-// it ahead of every waiting frame and drops a key-on still waiting.
+// The CI-V transmit frame; false when nothing could take it (a full queue,
+// no port, a client without its link).
+bool SendTransmit(std::uint8_t on) {
+    std::uint8_t frame[kCivHeaderLen + 4];
+    return sendtoradio(frame, BuildCivFrame(frame, {0x1C, 0x00, on}));
+}
+
+// The key-on just sent did not go: refused (a full queue, the radio's port
+// lost, a client without its link), not merely left out because this
+// station keys by other means (no radio port, the raw mode's filter).
+bool KeyOnRefused() {
+    std::uint8_t frame[kCivHeaderLen + 4];
+    const int n = BuildCivFrame(frame, {0x1C, 0x00, 0x01});
+    if (g_client) return true;
+    return !plat::IsNoPortName(g_comport) && PassesSendFilter(frame, n);
+}
+
+// Sends CI-V 1C 00 00: it is never refused, drops every key-on still
+// waiting, and the record keeps it owed until the radio has taken it.
+// `overtake` also puts it ahead of every waiting frame.
 void SendTransmitOff(bool overtake) {
-    const int before = SendQueueDepth();
-    SendCiv({0x1C, 0x00, 0x00});
-    if (SendQueueDepth() > before) {
-        if (overtake) {
-            const std::uint8_t on[3] = {0x1C, 0x00, 0x01};
-            DropWaitingFrames(on, 3);
-            PromoteNewestFrame();
-        }
-        return;
-    }
-    if (g_radioport != plat::kInvalidPort && !SendQueueFull()) fatal::Disarm(fatal::kRadioFrame);
+    if (SendTransmit(0x00) && overtake) PromoteNewestFrame();
 }
 
 // Drops the keying lines on `port`, leaving a line that powers the radio's
@@ -149,19 +147,14 @@ unsigned KeyingPath() {
     return m;
 }
 
-void keyon() {
+bool keyon() {
     WriteTrace("keyon");
-    if (g_keyingheld) {
+    if (TransmitterHeld()) {
         WriteTrace("keyon refused, closing");
-        return;
+        return false;
     }
-    const unsigned m = KeyingPath();
-    if (m & kKeyByKeyer) {
-        WriteTrace("YALT");
-        SendKeyer(0x01);
-        ArmKeyerRelease();
-    }
-    if (m & kKeyByCiv) ArmCivRelease();
+    unsigned m = KeyingPath();
+    bool refused = false;
     if (m & kKeyByCiv) {
         if (g_keyingstate != 0) {
             // A key-off still waiting out the delay is cancelled: the
@@ -170,16 +163,28 @@ void keyon() {
             if (!g_txamptunepulse) SetCivTimer(TIMER_KEYON_DELAY, kKeyonDelayMs);
         } else {
             WriteTrace("1c command");
-            SendCiv({0x1C, 0x00, 0x01});
-            if (!g_txamptunepulse) {
+            if (!SendTransmit(0x01) && KeyOnRefused()) {
+                // Nothing took it: the radio is not keyed and the asker
+                // hears so; no other means keys it instead.
+                WriteTrace("keyon refused, the radio cannot take the key-on now");
+                refused = true;
+                m = 0;
+            } else if (!g_txamptunepulse) {
                 g_keyingstate = 1;
                 SetCivTimer(TIMER_KEYON_DELAY, kKeyonDelayMs);
             }
         }
     }
+    if (m & kKeyByKeyer) {
+        WriteTrace("YALT");
+        SendKeyer(0x01);
+        ArmKeyerRelease();
+        if (g_keyertype == 2) NoteLineKeyed(kKeyByKeyer, true);
+    }
     if (!(m & kKeyByKeyer)) WriteTracef("Mode %d", g_vfoamode);
     if (m & kKeyByLpt) {
         outportb(kLptKeyPort, kLptKeyDown);
+        NoteLineKeyed(kKeyByLpt, true);
         fatal::ArmControlRegister(fatal::kParallelControl, ParallelDescriptor(), kLptKeyUp);
         WriteTrace("LPT on");
     }
@@ -189,21 +194,28 @@ void keyon() {
         if (m & kKeyByRts) SetRTS(1, port);
         if (m & kKeyByDtr) SetDTR(1, port);
         g_keyedlineport = &port;
+        NoteLineKeyed(m & (kKeyByRts | kKeyByDtr), true);
         ArmLineRelease(fatal::kKeyLines, port, m & kKeyByRts, m & kKeyByDtr);
     }
     if (m & kKeyByRadioRts) {
         SetRTS(1, g_radioport);
+        NoteLineKeyed(kKeyByRadioRts, true);
         ArmLineRelease(fatal::kRadioLines, g_radioport, true, false);
     }
-    if (m & kKeyByRemote) SendRemoteKey(1);
-    g_keyedmeans |= m;
+    if (m & kKeyByRemote) {
+        SendRemoteKey(1);
+        NoteLineKeyed(kKeyByRemote, true);
+    }
     WriteTrace("keyon exit");
+    return !refused;
 }
+
+unsigned KeyedMeans() { return KeyedLines() | (RadioMayBeKeyed() ? unsigned(kKeyByCiv) : 0u); }
 
 void keyoff() {
     WriteTrace("keyoff");
     // What the settings choose now, and whatever the last key-on used.
-    const unsigned m = KeyingPath() | g_keyedmeans;
+    const unsigned m = KeyingPath() | KeyedMeans();
     if (m & kKeyByKeyer) SendKeyer(0x00);
     fatal::Disarm(fatal::kKeyerFrame);
     if (m & kKeyByCiv) {
@@ -212,8 +224,6 @@ void keyoff() {
         } else {
             SendTransmitOff(false);
         }
-    } else {
-        fatal::Disarm(fatal::kRadioFrame);
     }
     if (m & kKeyByLpt) {
         outportb(kLptKeyPort, kLptKeyUp);
@@ -230,7 +240,7 @@ void keyoff() {
     fatal::Disarm(fatal::kKeyLines);
     fatal::Disarm(fatal::kRadioLines);
     if (m & kKeyByRemote) SendRemoteKey(0);
-    g_keyedmeans = 0;
+    NoteLineKeyed(~0u, false);
 }
 
 void KeyOnOff(int on) {
@@ -297,21 +307,29 @@ void ReleaseAllKeying(const char* why) {
     DropLines(g_radioport, true, true);
     if (g_ppkeying) outportb(kLptKeyPort, kLptKeyUp);
     if (g_client && g_linkstate == 3) SendRemoteKey(0);
-    g_keyedmeans = 0;
+    NoteLineKeyed(~0u, false);
     g_keyedlineport = nullptr;
     DisarmReleasesButTheRadioFrame();
-    if (!CivTransmitCommand()) fatal::Disarm(fatal::kRadioFrame);
     releasing = false;
 }
 
-void HoldKeyingOff(bool hold) { g_keyingheld = hold; }
+void HoldKeyingOff(bool hold) { HoldTransmitter(hold); }
 
 void StartKeying() {
-    g_keyingheld = false;
+    ResetTransmitRecord();
     for (int slot = 0; slot < fatal::kSlotCount; ++slot) fatal::Disarm(slot);
 }
 
-bool TransmitterReleased(std::string& why) { return fatal::ReleaseArmed(why); }
+bool TransmitterReleased(std::string& why) {
+    // The record shows the radio may be keyed while its port is closed
+    // (lost and not back): nothing can reach it now.
+    const bool portGone = RadioMayBeKeyed() && g_radioport == plat::kInvalidPort;
+    ArmRadioReleaseFromRecord();
+    const bool ok = fatal::ReleaseArmed(why);
+    if (!portGone) return ok;
+    why = "the radio's transmit-off frame not written (its port was closed)" + (why.empty() ? "" : "; " + why);
+    return false;
+}
 
 void RestoreAfterIdentification(bool viaKeyer) {
     SetModeA(g_idsavedmode, g_idsavedmode);
@@ -351,6 +369,7 @@ void OnCwIdNow() {
 
 void autoid() {
     WriteTrace("autoid");
+    if (TransmitterHeld()) return;
     const bool sideband = g_vfoamode == '0' || g_vfoamode == '1';
     // Without sending enabled the text would wait in the ring with the radio
     // left in CW; the reminder is the honest answer then.

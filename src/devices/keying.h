@@ -16,9 +16,10 @@ extern char g_idsavedmode;  // VFO A mode before the identification
 extern int g_idsavedfilter;
 extern int g_idsavedoffset;  // Hz
 
-// The means that may hold the transmitter, one bit each. keyon records what
-// it used, so keyoff releases it even when the mode, the identification or
-// the PTT port changed in between.
+// The means that may hold the transmitter, one bit each. Each keying line
+// notes in the transmitter record what it set, and the radio port's writer
+// what the radio was told, so keyoff releases it even when the mode, the
+// identification or the PTT port changed in between.
 enum KeyingMeans : unsigned {
     kKeyByKeyer = 1,     // serial keyer 0B 01
     kKeyByCiv = 2,       // CI-V 1C 00 01
@@ -28,7 +29,8 @@ enum KeyingMeans : unsigned {
     kKeyByDtr = 32,      // DTR keying on the PTT or radio port
     kKeyByRadioRts = 64, // "RTS XM" on the radio port
 };
-extern unsigned g_keyedmeans;
+// What holds the transmitter now, by the transmitter record.
+unsigned KeyedMeans();
 
 // The parallel port's keying address and its key-down and key-up values.
 constexpr unsigned short kLptKeyPort = 890;
@@ -42,8 +44,10 @@ unsigned KeyingPath();
 
 void keyoff();
 void autoid();
-// Keys the transmitter by the means the settings choose.
-void keyon();
+// Keys the transmitter by the means the settings choose. False when it was
+// refused (closing, or the radio could not take the key-on): nothing is
+// keyed then.
+bool keyon();
 // The panel's PTT request: key on (1) or off (0).
 void KeyOnOff(int on);
 // Alt+Q: keys on, or off when the last toggle keyed on.

@@ -482,10 +482,9 @@ bool OnRemoteSocketMessage(unsigned msg, plat::WPARAM wParam, plat::LPARAM lPara
 
 void ShutdownRemote() {
     if (g_linkstate == 3) sendtopartner(nullptr, 0, kMsgLogOff);
-    if (g_linkstate == 3 && g_radioserver && g_remotelogon) {
-        ReleaseAllKeying("remote link closed");
-        WriteCallLog(0);
-    }
+    // The close released the transmitter before the radio's port closed
+    // and has held it since: nothing is written after the port is gone.
+    if (g_linkstate == 3 && g_radioserver && g_remotelogon) WriteCallLog(0);
     g_linkstate = 0;
     g_remotelogon = 0;
     g_holdercall[0] = '\0';

@@ -22,6 +22,7 @@
 #include "civ/radio_port.h"
 #include "civ/reply_store.h"
 #include "civ/send_queue.h"
+#include "civ/transmit_record.h"
 #include "devices/amplifiers.h"
 #include "devices/band_decoder.h"
 #include "devices/cat_out.h"
@@ -104,7 +105,7 @@ void ClientFrameToRadio(const std::uint8_t* p, int n) {
         WriteTrace("frame from client refused, preamble inside");
         return;
     }
-    if (SendQueueFull()) {
+    if (SendQueueRefuses() && !IsTransmitOff(p, n)) {
         if (g_queuefullrefused++ == 0) WriteTrace("send queue full, frames from client refused");
         const std::uint8_t ng[6] = {kCivPreamble, kCivPreamble, std::uint8_t(g_myaddr), std::uint8_t(g_radioadr),
                                     kCivNg, kCivEnd};
@@ -225,7 +226,8 @@ void ProcessClientMessage(const std::uint8_t* p, int n, int type) {
         if (p[0] == 1) keyon();
         else keyoff();
         break;
-    case kMsgPttLine: SetRTS(p[0] == 1 ? 1 : 0, g_pttport); break;
+    // The close holds the transmitter: the client's line may only drop.
+    case kMsgPttLine: SetRTS(p[0] == 1 && !TransmitterHeld() ? 1 : 0, g_pttport); break;
     case kMsgTuner:
         g_ldgrtspulse = p[n - 1];
         WriteTrace("from ldg client");

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <limits>
@@ -370,6 +371,32 @@ int DeliverPosted() {
 std::size_t PostedCount() { return g_posted.size(); }
 
 namespace app {
+namespace {
+std::function<void()> g_displaylost;
+QtMessageHandler g_qtmessages = nullptr;
+
+// The display toolkit ends the program itself when its connection to the X
+// server breaks, right after saying so: that word is the one chance to end
+// in order first.
+void WatchToolkitMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (g_qtmessages)
+        g_qtmessages(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    static bool ending = false;
+    if (ending || !g_displaylost || !text.startsWith(QStringLiteral("The X11 connection broke"))) return;
+    ending = true;
+    g_displaylost();
+}
+}  // namespace
+
+void SetDisplayLostHandler(std::function<void()> handler) {
+    g_displaylost = std::move(handler);
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    g_qtmessages = qInstallMessageHandler(WatchToolkitMessages);
+}
 
 bool Init(int& argc, char** argv) {
     if (g_app) return true;

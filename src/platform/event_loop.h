@@ -57,6 +57,11 @@ void InstallCloseSignals(Window* target = nullptr);
 // True once a termination signal has asked for the close (a pending one is
 // taken up here), so long work on the UI thread can stop and let it run.
 bool CloseSignalled();
+// The display connection broke (the X server died, an ssh -X session
+// dropped): the toolkit then ends the program at once with status 1.
+// `handler` runs first, on the UI thread, for the program's own ending; it
+// must not wait for the loop nor touch windows.
+void SetDisplayLostHandler(std::function<void()> handler);
 void SetWaitCursor(bool on);
 Rect DesktopRect();
 // Without a real display (offscreen) the screen the program lays itself out

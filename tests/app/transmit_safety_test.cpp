@@ -238,14 +238,14 @@ TEST(TransmitSafety, AHeldSpaceKeepsTheRadioKeyedThroughItsRepeats) {
     }
     s.run(200);
     EXPECT_EQ(s.radio.transmitting(), 1);
-    EXPECT_EQ(g_keyedmeans, unsigned(kKeyByCiv | kKeyByRadioRts));
+    EXPECT_EQ(KeyedMeans(), unsigned(kKeyByCiv | kKeyByRadioRts));
     const std::string log = s.dir.read("comms.txt");
     EXPECT_EQ(Count(log, "PTT On space"), 1);
     EXPECT_EQ(Count(log, "PTT Off space") + Count(log, "keyoff\r\n"), 0);  // no line dropped in between
     plat::synth::KeyUp(g_mainwin, plat::VK_SPACE);
     s.run(1000);
     EXPECT_EQ(s.radio.transmitting(), 0);
-    EXPECT_EQ(g_keyedmeans, 0u);
+    EXPECT_EQ(KeyedMeans(), 0u);
 }
 
 // Keyed (Print) while a band change still waits in the queue and closed at

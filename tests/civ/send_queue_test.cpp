@@ -209,23 +209,31 @@ TEST(SendQueue, PowerOnFrameMatchesItsEcho) {
     EXPECT_TRUE(SendQueueEmpty());
 }
 
-TEST(SendQueue, FullRingRefusesTheNewFrame) {
+// The last place is kept for a transmit-off: a full ring refuses every
+// other frame, takes the off, and drops a key-on still waiting for it.
+TEST(SendQueue, FullRingRefusesTheNewFrameButNeverATransmitOff) {
     RadioLink link;
-    for (int k = 0; k < kSendSlots - 1; ++k) Put(Frame({0x1A, std::uint8_t(k)}));
-    EXPECT_TRUE(SendQueueFull());
+    Put(Frame({0x1C, 0x00, 0x01}));
+    for (int k = 0; k < kSendSlots - 3; ++k) Put(Frame({0x1A, std::uint8_t(k)}));
+    EXPECT_TRUE(SendQueueRefuses());
     EXPECT_FALSE(putq(Frame({0x03}).data(), 6));
-    EXPECT_EQ(g_qdepth, kSendSlots - 1);
-    EXPECT_EQ(link.traced("send queue full, frame refused"), 1);
-    // Every frame put is still there, in order.
+    EXPECT_FALSE(putq(Frame({0x1C, 0x00, 0x01}).data(), 8));
+    EXPECT_EQ(g_qdepth, kSendSlots - 2);
+    EXPECT_EQ(link.traced("send queue full, frame refused"), 2);
+    EXPECT_TRUE(putq(Frame({0x1C, 0x00, 0x00}).data(), 8));
+    EXPECT_TRUE(putq(Frame({0x1C, 0x00, 0x00}).data(), 8));  // one off waiting is enough
+    // Every other frame put is still there, in order, the off last; the
+    // key-on went.
     Bytes all, got;
-    for (int k = 0; k < kSendSlots - 1; ++k) all = all + Frame({0x1A, std::uint8_t(k)});
+    for (int k = 0; k < kSendSlots - 3; ++k) all = all + Frame({0x1A, std::uint8_t(k)});
+    all = all + Frame({0x1C, 0x00, 0x00});
     for (int k = 0; k < kSendSlots && got.size() < all.size(); ++k) {
         Advance(50);
         got = got + link.written();
     }
     EXPECT_EQ(got, all);
     EXPECT_TRUE(SendQueueEmpty());
-    EXPECT_EQ(g_putq, kSendSlots - 1);
+    EXPECT_EQ(g_putq, kSendSlots - 2);
 }
 
 TEST(SendQueue, IndicesWrap) {

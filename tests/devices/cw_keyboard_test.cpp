@@ -120,7 +120,7 @@ TEST(CwKeyboardWindow, DrivenThroughItsControls) {
         EXPECT_EQ(g_cwpanel->Pending(), "cq test?");
         // Space while the keyboard takes input is text, not push-to-talk.
         g_mainwin->SendMessage(plat::WM_KEYDOWN, plat::VK_SPACE, 0);
-        EXPECT_EQ(g_keyedmeans, 0u);
+        EXPECT_EQ(KeyedMeans(), 0u);
 
         g_cwpanel->MemoryEdit(0).TypeText("cq de n0call k");
         g_cwpanel->MemoryEdit(0).KillFocus();

@@ -64,7 +64,7 @@ TEST(Identification, RunsAtMinuteTenOnceAndEscRestoresModeAndFrequency) {
     EXPECT_EQ(g_doingcwid, 0);
     EXPECT_NEAR(g_vfoafreq, 14.2, 1e-9);
     EXPECT_FALSE(CwKeyboardOn());
-    EXPECT_EQ(g_keyedmeans, 0u);
+    EXPECT_EQ(KeyedMeans(), 0u);
     plat::manual_clock::Advance(3000);  // still minute 10: no second run
     EXPECT_EQ(Count(dir.read("comms.txt"), "autoid"), 1);
 }

@@ -13,6 +13,7 @@
 #include "civ/radio_models.h"
 #include "civ/radio_port.h"
 #include "civ/send_queue.h"
+#include "civ/transmit_record.h"
 #include "devices/keyer_fixture.h"
 #include "devices/keying.h"
 #include "devices/remote_link.h"
@@ -164,7 +165,7 @@ TEST(Keying, ReleaseAllKeyingReleasesEveryMeans) {
     EXPECT_TRUE(b.reached(kKeyOff));
     EXPECT_FALSE(b.keyer.keyDown());
     EXPECT_EQ(g_keyingstate, 0);
-    EXPECT_EQ(g_keyedmeans, 0u);
+    EXPECT_EQ(KeyedLines(), 0u);
     const std::string log = b.dir.read("comms.txt");
     EXPECT_NE(log.find("release keying: link dropped"), std::string::npos);
     EXPECT_NE(log.find("clr rts"), std::string::npos);

@@ -125,15 +125,17 @@ TEST_F(Midi, TheDj2go2TunesOnItsDeckChannelAndItsSliderRunsBackwards) {
 TEST_F(Midi, ADj2go2ButtonReleasedLetsThePttGo) {
     dir.write("dj2go2.ini", "[CMD SETTINGS]\nLEFT PLAY=PTT\nRIGHT SYNC=PTT\n");
     g_podptttoggle = 0;
+    g_rtsxm = 1;  // a keying line shows what holds the transmitter here
     ASSERT_TRUE(plugIn("DJ2GO2", 4));
     send(0x90, 0x00, 127);
-    EXPECT_NE(g_keyedmeans, 0u);
+    EXPECT_NE(KeyedMeans(), 0u);
     send(0x80, 0x00, 127);
-    EXPECT_EQ(g_keyedmeans, 0u);
+    EXPECT_EQ(KeyedMeans(), 0u);
     send(0x91, 0x02, 127);
-    EXPECT_NE(g_keyedmeans, 0u);
+    EXPECT_NE(KeyedMeans(), 0u);
     send(0x81, 0x02, 0);
-    EXPECT_EQ(g_keyedmeans, 0u);
+    EXPECT_EQ(KeyedMeans(), 0u);
+    g_rtsxm = 0;
 }
 
 TEST_F(Midi, TheCompactTunesItsPadsAreNotShadowedAndItsKnobsSetLevels) {

@@ -13,6 +13,7 @@
 #include "civ/frequency_options.h"
 #include "civ/radio_models.h"
 #include "common/test_dir.h"
+#include "civ/transmit_record.h"
 #include "devices/keying.h"
 #include "devices/station_fixture.h"
 #include "devices/switches.h"
@@ -46,7 +47,7 @@ protected:
         // A radio without the CI-V transmit command: the port is the only means.
         g_radiotype = 7;
         g_ppkeying = 1;
-        g_keyedmeans = 0;
+        ResetTransmitRecord();
     }
     void TearDown() override {
         plat::SetParallelOpener(nullptr);

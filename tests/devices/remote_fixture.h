@@ -14,6 +14,7 @@
 #include "civ/link_fixture.h"
 #include "civ/radio_init.h"
 #include "common/real_waits.h"
+#include "devices/keying.h"
 #include "devices/remote_link.h"
 #include "platform/socket.h"
 #include "sim/sim_radio.h"
@@ -28,6 +29,8 @@ public:
         if (id == TIMER_SOCK_TIMEOUT) {
             KillTimer(id);
             OnSockTimeout();
+        } else if (id == TIMER_KEYON_DELAY) {
+            OnKeyonDelay();  // a key-off the client asked for inside the delay
         } else if (id == TIMER_ONE_SECOND) {
             if (g_radioserver) ServiceServerSocket();
             if (g_client) ServiceClientSocket();

@@ -18,6 +18,7 @@
 #include "civ/radio_init.h"
 #include "civ/send_queue.h"
 #include "common/program_runner.h"
+#include "devices/keying.h"
 #include "devices/remote_fixture.h"
 #include "devices/remote_link.h"
 #include "platform/message_box.h"
@@ -321,6 +322,38 @@ TEST(RemoteServer, ClientFramesReachTheRadioOneByOneAndAFullQueueSaysSo) {
     ASSERT_TRUE(srv.radioGot(kReadFreq));
     EXPECT_GE(srv.traced("send queue full, frames from client refused"), 1);
     EXPECT_EQ(srv.traced("send queue full: "), srv.traced("send queue full, frames from client refused"));
+}
+
+// A logged-on client drives the radio and the server's own frames keep
+// quiet, but for keying: the key the client asks for reaches the radio, and
+// so does every release (a close, a drop). Once the close holds the
+// transmitter, the client's own key-on frame goes nowhere.
+TEST(RemoteServer, TheClientsKeyingAndEveryReleaseReachTheRadio) {
+    Server srv;
+    Peer peer;
+    srv.logon(peer);
+    g_vfoamode = '0';
+    const Bytes on = Frame({0x1C, 0x00, 0x01}), off = Frame({0x1C, 0x00, 0x00});
+    peer.send(kMsgKey, {1});
+    ASSERT_TRUE(srv.radioGot(on));
+    EXPECT_EQ(srv.radio.transmitting(), 1);
+    peer.send(kMsgKey, {0});
+    ASSERT_TRUE(srv.radioGot(off));
+    EXPECT_EQ(srv.radio.transmitting(), 0);
+    srv.radio.clearLog();
+    peer.send(kMsgCivFrame, on);
+    ASSERT_TRUE(srv.radioGot(on));
+    HoldKeyingOff(true);  // the close's first step
+    ReleaseAllKeying("close");
+    ASSERT_TRUE(srv.radioGot(off));
+    srv.radio.clearLog();
+    peer.send(kMsgCivFrame, on);
+    peer.send(kMsgKey, {1});
+    ASSERT_TRUE(Pump([&] { return srv.traced("keyon refused, closing") == 1; }, 200));
+    EXPECT_FALSE(srv.radioGot(on, 30));
+    EXPECT_EQ(srv.radio.transmitting(), 0);
+    EXPECT_EQ(srv.traced("transmit frame refused, closing"), 1);
+    HoldKeyingOff(false);
 }
 
 // ---- The program as operator client ----------------------------------------

@@ -1,0 +1,45 @@
+// The one record of what holds the transmitter. The radio port's writer
+// notes every transmit frame it puts on the line, whatever built it (our
+// key-on, CAT, CW, a stored command, a remote client's frame), and each
+// keying line notes its own state where it is set. Every ending asks this
+// record and releases what it shows.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// CI-V transmit frames: FE FE to from 1C 00 01 / 00 FD.
+bool IsTransmitOn(const std::uint8_t* frame, int length);
+bool IsTransmitOff(const std::uint8_t* frame, int length);
+// A frame that makes the radio send: a key-on, a tune start (1C 01 02) or
+// a CW text (17).
+bool StartsTransmission(const std::uint8_t* frame, int length);
+
+// ---- the radio, as its line was told --------------------------------------
+// The writer put `frame` on the line in full.
+void NoteFrameWritten(const std::uint8_t* frame, int length);
+// The reader took a frame from the bus: the echo of our transmit-off, or the
+// radio's answer after it, shows the radio has taken it.
+void NoteFrameRead(const std::uint8_t* frame, int length, bool echo);
+// A pump period has passed with the port up (a radio that neither echoes
+// nor answers has taken a transmit-off written a period ago).
+void NotePumpTick();
+// True while the radio may be keyed by what we wrote: a key-on went out and
+// no transmit-off has been taken since.
+bool RadioMayBeKeyed();
+// Forgets the radio's keying (a new main frame).
+void ResetTransmitRecord();
+
+// ---- the keying lines ---------------------------------------------------
+// Bits of the keying lines that hold the transmitter now (the keying means
+// of devices/keying.h, without the CI-V bit).
+void NoteLineKeyed(unsigned means, bool keyed);
+unsigned KeyedLines();
+
+// ---- the close's hold ----------------------------------------------------
+// From the first step of a close nothing keys anew and nothing sends CW.
+void HoldTransmitter(bool hold);
+bool TransmitterHeld();
+
+// The fault handler's copy of the radio's transmit-off follows the record:
+// armed on the open radio port while the radio may be keyed.
+void ArmRadioReleaseFromRecord();
