@@ -150,6 +150,10 @@ int CheckWindowsVersion();
 // above `limitx` becomes 0, y below -230 or above `limity` becomes 0. The
 // window keeps its size.
 plat::Rect PlaceChildWindow(const plat::Rect& def, const char* location, int limitx, int limity);
+// The main frame's saved rectangle, unchanged when at least half of it lies
+// on one of the `screens`; else moved onto the screen it touches most (the
+// first when none) and cut to its size.
+plat::Rect MainRectOnScreen(const plat::Rect& r, const std::vector<plat::Rect>& screens);
 // Places for panels of the wanted rectangles, in order: each keeps its
 // place unless it reaches above `top` (the menu and control bar), left of
 // the frame or onto a `fixed` rectangle or a panel before it; then it takes
@@ -171,8 +175,10 @@ void ArrangeEmbeddedPanels();
 // system gave after the start-up arrangement, that arrangement runs again.
 void SettlePanelPlaces();
 // A panel just shown by a toggle moves off the shown panels when it lies
-// on one.
+// on one; where the view has no room for it, the frame scrolls to it.
 void PlaceShownPanel(plat::Window* w);
+// A panel went off view: a frame scrolled to it scrolls back.
+void PanelHidden(plat::Window* w);
 // After a settings change: a CW keyboard the operator docked again comes
 // back on a free place in the frame.
 void PlaceDockedKeyboard();

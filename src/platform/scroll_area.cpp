@@ -186,6 +186,13 @@ void ScrollArea::ScrollTo(const Rect& r) {
     a->ensureVisible(r.left, r.top, 0, 0);
 }
 
+void ScrollArea::ScrollToPos(Point p) {
+    QScrollArea* a = area();
+    if (!a) return;
+    a->horizontalScrollBar()->setValue(p.x);
+    a->verticalScrollBar()->setValue(p.y);
+}
+
 Rect ScrollArea::ViewRect() const {
     QScrollArea* a = area();
     if (!a) return GetClientRect();

@@ -44,6 +44,9 @@ public:
     // Scrolls so that the surface rectangle `r` is on view, as far as the
     // view holds it.
     void ScrollTo(const Rect& r);
+    // Scrolls so that the surface pixel `p` is at the area's top left corner
+    // (as far as the bars reach).
+    void ScrollToPos(Point p);
 
 protected:
     QWidget* CreateNative(QWidget* parent) override;
