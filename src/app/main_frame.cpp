@@ -610,8 +610,6 @@ constexpr int kPanelGap = 4;
 constexpr int kFrameMarginX = 8, kFrameMarginY = 60;
 // The menu bar's height before it is built (the frame is made first).
 constexpr int kMenuBarGuess = 24;
-// The smallest settings window worth showing: its page area scrolls the rest.
-constexpr int kSettingsLeastWidth = 320, kSettingsLeastHeight = 200;
 
 bool Collides(const plat::Rect& r, const std::vector<plat::Rect>& taken) {
     for (const plat::Rect& t : taken)
@@ -642,59 +640,68 @@ long long Distance(const plat::Rect& a, int x, int y) {
     return dx * dx + dy * dy;
 }
 
+// How far `r` reaches past the view `limit` (the scrolling it needs), the
+// width first: a window within the view's width is reached by scrolling down.
+long long Overflow(const plat::Rect& r, plat::Point limit) {
+    // A window wider or taller than the view reaches past it only by what a
+    // place at the frame's edge would not.
+    const int right = std::max(limit.x, r.width() + kPanelGap), bottom = std::max(limit.y, r.height() + kPanelGap);
+    return (1LL << 32) * std::max(0, r.right - right) + std::max(0, r.bottom - bottom);
+}
+
 // The free place for a panel the size of `want` nearest its own place,
 // right of the frame's left edge and below `top`: one whole within `limit`
-// (the view); unless `onViewOnly`, else one within the view's width (the
-// frame scrolls down to it), else one whose corner is within `cornerLimit`,
-// else below everything. False when `onViewOnly` finds none.
+// (the view); unless `onViewOnly`, else the one that reaches least past the
+// view (least past its width first). False when `onViewOnly` finds none.
 bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, int top, plat::Point limit,
-                 plat::Point cornerLimit, bool onViewOnly, plat::Rect* out) {
+                 bool onViewOnly, plat::Rect* out) {
     const int w = want.width(), h = want.height();
     std::vector<int> xs, ys;
     int lowest = 0;
     Corners(want, taken, top, xs, ys, lowest);
-    enum Pass { kWhole, kWidth, kCorner };
-    for (const Pass pass : {kWhole, kWidth, kCorner}) {
-        if (pass != kWhole && onViewOnly) return false;
-        bool found = false;
-        plat::Rect best{};
-        for (int y : ys)
-            for (int x : xs) {
-                if (x < 0 || y < top) continue;
-                const plat::Rect r{x, y, x + w, y + h};
-                const bool fits = pass == kWhole   ? OnView(r, limit)
-                                  : pass == kWidth ? r.right <= limit.x
-                                                   : x <= cornerLimit.x && y <= cornerLimit.y;
-                if (!fits || Collides(r, taken)) continue;
-                const long long d = Distance(want, x, y), b = Distance(want, best.left, best.top);
-                if (!found || d < b || (d == b && (y < best.top || (y == best.top && x < best.left)))) best = r;
-                found = true;
+    bool found = false;
+    plat::Rect best{};
+    long long bestOver = 0, bestDistance = 0;
+    for (int y : ys)
+        for (int x : xs) {
+            if (x < 0 || y < top) continue;
+            const plat::Rect r{x, y, x + w, y + h};
+            const long long over = Overflow(r, limit), d = Distance(want, x, y);
+            if ((onViewOnly && over > 0) || Collides(r, taken)) continue;
+            if (!found || over < bestOver || (over == bestOver && d < bestDistance) ||
+                (over == bestOver && d == bestDistance && (y < best.top || (y == best.top && x < best.left)))) {
+                best = r;
+                bestOver = over;
+                bestDistance = d;
             }
-        if (found) {
-            *out = best;
-            return true;
+            found = true;
         }
+    if (found) {
+        *out = best;
+        return true;
     }
+    if (onViewOnly) return false;
     *out = {kPanelGap, lowest + kPanelGap, kPanelGap + w, lowest + kPanelGap + h};
     return true;
 }
 }  // namespace
 
 std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::vector<plat::Rect> fixed, int top,
-                                   plat::Point limit, plat::Point cornerLimit) {
+                                   plat::Point limit) {
     std::vector<plat::Rect> placed;
     // Nothing goes under the menu and the control bar.
     fixed.push_back({INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, top});
     for (const plat::Rect& want : wanted) {
         plat::Rect r = want;
-        // A place that covers nothing and lies whole on view holds; any
-        // other (one saved on a larger screen included) gives way to the
-        // nearest free place on view, else within the view's width.
-        if (r.left < 0 || r.top < top || Collides(r, fixed)) {
-            NearestFree(want, fixed, top, limit, cornerLimit, false, &r);
-        } else if (!OnView(r, limit) && !NearestFree(want, fixed, top, limit, cornerLimit, true, &r) &&
-                   want.right > limit.x && want.width() <= limit.x) {
-            NearestFree(want, fixed, top, limit, cornerLimit, false, &r);
+        // A place that covers nothing holds unless a free place lies whole
+        // on view or reaches less past the view's width (one saved on a
+        // wider screen comes in); the frame scrolls down to the rest.
+        const bool free = r.left >= 0 && r.top >= top && !Collides(r, fixed);
+        if (!free || Overflow(r, limit) > 0) {
+            plat::Rect best;
+            NearestFree(want, fixed, top, limit, false, &best);
+            const long long over = Overflow(best, limit);
+            if (!free || over == 0 || over >> 32 < Overflow(r, limit) >> 32) r = best;
         }
         placed.push_back(r);
         fixed.push_back(r);
@@ -721,8 +728,9 @@ namespace {
 // The room the client area shows on this screen: the desktop without the
 // frame's border and title, the menu bar, the control bar and the monitor
 // bar until the client area has its size, then the part of it the scroll
-// bars leave; and the corner limits of the placement rule in its pixels.
-void ClientLimits(plat::Point& limit, plat::Point& corner) {
+// bars leave.
+plat::Point ClientLimits() {
+    plat::Point limit;
     const plat::Rect desktop = plat::app::DesktopRect();
     int top = g_mainwin ? plat::MenuBarHeight(g_mainwin) : 0;
     if (top == 0) top = kMenuBarGuess;
@@ -732,11 +740,11 @@ void ClientLimits(plat::Point& limit, plat::Point& corner) {
         if (plat::Window* bar = g_mainwin->MonitorBar(); bar && bar->IsWindowVisible()) left = bar->GetWindowRect().width();
     }
     limit = {desktop.width() - kFrameMarginX - left, desktop.height() - kFrameMarginY - top};
-    corner = {g_screenlimitx, g_screenlimity};
     if (g_mainwin && g_mainwin->Client()) {
-        const plat::Rect view = g_mainwin->Client()->ViewRect();
-        if (view.width() > 1 && view.height() > 1) limit = {view.width(), view.height()};
+        const plat::Point view = g_mainwin->Client()->ViewSize();
+        if (view.x > 1 && view.y > 1) limit = view;
     }
+    return limit;
 }
 
 void KeepCwPlace(const plat::Window* w, const plat::Rect& r) {
@@ -754,59 +762,23 @@ plat::Rect SettingsAt(const plat::Rect& place, int lines, plat::Point limit) {
     return {place.left, place.top, place.left + std::min(size.x, limit.x), place.top + std::min(size.y, limit.y)};
 }
 
-// The settings window at `at`, cut to the room the view has there; false
-// when that leaves less than the least size, or it would cover a `fixed` one.
-bool SettingsCut(const plat::Rect& at, const std::vector<plat::Rect>& fixed, plat::Point limit, plat::Rect* out) {
-    const plat::Rect r{at.left, at.top, std::min(at.right, limit.x), std::min(at.bottom, limit.y)};
-    if (at.left < 0 || at.top < 0 || r.width() < std::min(at.width(), kSettingsLeastWidth) ||
-        r.height() < std::min(at.height(), kSettingsLeastHeight) || Collides(r, fixed))
-        return false;
-    *out = r;
-    return true;
-}
-
-// Where the settings window goes: its place whole, else the nearest free
-// place on view for any flow of its pages; else, cut (its page area scrolls
-// the rest), its own place or the free place on view that shows most of it;
-// else as every other panel. The window is never larger than the view.
-plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit, plat::Point corner) {
+// Where the settings window goes: its place whole on view, else the nearest
+// free place on view for any flow of its pages, else as every other panel.
+// It is never larger than the view (its page area scrolls the rest).
+plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit) {
     const plat::Rect place = g_transops->GetWindowRect();
     std::vector<plat::Rect> fixed = taken;
     fixed.push_back({INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, 0});
-    const int most = CTransOps::MostLines(), fewest = CTransOps::FewestLines();
+    const int most = CTransOps::MostLines();
     int lines = most;
     plat::Rect r = SettingsAt(place, most, limit);
     bool found = OnView(r, limit) && !Collides(r, fixed);
-    for (int n = most; n >= fewest && !found; --n)
-        if (NearestFree(SettingsAt(place, n, limit), fixed, 0, limit, corner, true, &r)) {
+    for (int n = most; n >= CTransOps::FewestLines() && !found; --n)
+        if (NearestFree(SettingsAt(place, n, limit), fixed, 0, limit, true, &r)) {
             found = true;
             lines = n;
         }
-    if (!found) found = SettingsCut(SettingsAt(place, most, limit), fixed, limit, &r);
-    for (int n = most; n >= fewest && !found; --n) {
-        const plat::Rect want = SettingsAt(place, n, limit);
-        std::vector<int> xs, ys;
-        int lowest = 0;
-        Corners(want, fixed, 0, xs, ys, lowest);
-        long long bestArea = 0, bestDistance = 0;
-        for (int y : ys)
-            for (int x : xs) {
-                plat::Rect cut;
-                if (!SettingsCut({x, y, x + want.width(), y + want.height()}, fixed, limit, &cut)) continue;
-                const long long area = 1LL * cut.width() * cut.height(), d = Distance(want, x, y);
-                if (area > bestArea || (area == bestArea && d < bestDistance)) {
-                    bestArea = area;
-                    bestDistance = d;
-                    r = cut;
-                    lines = n;
-                }
-            }
-        found = bestArea > 0;
-    }
-    if (!found) {
-        lines = most;
-        r = PackPanels({SettingsAt(place, most, limit)}, taken, 0, limit, corner)[0];
-    }
+    if (!found) r = PackPanels({SettingsAt(place, most, limit)}, taken, 0, limit)[0];
     g_transops->MoveWindow(r);
     g_transops->Flow(lines, r.width(), r.height());
     return g_transops->GetWindowRect();
@@ -814,21 +786,24 @@ plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit
 
 // Where a panel the operator did not drag in this run goes among the
 // `taken` rectangles, by the placement rule of PackPanels.
-plat::Rect PlaceAmong(plat::Window* w, const std::vector<plat::Rect>& taken, plat::Point limit, plat::Point corner) {
-    if (w == g_transops) return PlaceSettings(taken, limit, corner);
-    return PackPanels({w->GetWindowRect()}, taken, 0, limit, corner)[0];
+plat::Rect PlaceAmong(plat::Window* w, const std::vector<plat::Rect>& taken, plat::Point limit) {
+    if (w == g_transops) return PlaceSettings(taken, limit);
+    return PackPanels({w->GetWindowRect()}, taken, 0, limit)[0];
 }
 
-// The radio window (placed first, by no one else) comes as far onto the view
-// as its size lets it.
+// The radio window (placed first, by no one else) at a place mostly off the
+// view (one saved on a larger screen) comes as far onto it as its size lets it.
 plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
+    const long long w = std::min(r.right, limit.x) - std::max(r.left, 0);
+    const long long h = std::min(r.bottom, limit.y) - std::max(r.top, 0);
+    if (w > 0 && h > 0 && 2 * w * h >= 1LL * r.width() * r.height()) return r;
     const int x = std::max(0, std::min(r.left, limit.x - r.width()));
     const int y = std::max(0, std::min(r.top, limit.y - r.height()));
     return {x, y, x + r.width(), y + r.height()};
 }
 
 // One pass of the start-up arrangement in the view `limit`.
-void ArrangeIn(plat::Point limit, plat::Point corner) {
+void ArrangeIn(plat::Point limit) {
     // The radio window and the panels the operator dragged in this run stay;
     // each other one keeps its place when it covers none of those before it
     // and lies on view, else it goes to the nearest free place.
@@ -845,7 +820,7 @@ void ArrangeIn(plat::Point limit, plat::Point corner) {
     }
     for (plat::Window* w : pack) {
         const plat::Rect before = w->GetWindowRect();
-        const plat::Rect r = PlaceAmong(w, taken, limit, corner);
+        const plat::Rect r = PlaceAmong(w, taken, limit);
         if (!(r == before)) {
             w->MoveWindow(r);
             KeepCwPlace(w, r);
@@ -877,22 +852,19 @@ void ScrollBackFrom(plat::Window* w) {
 void ArrangeEmbeddedPanels() {
     if (!g_mainwin) return;
     if (!g_panelsarranged) g_scrolledto = nullptr;  // a frame made again
-    plat::Point limit, corner;
-    ClientLimits(limit, corner);
-    ArrangeIn(limit, corner);
+    const plat::Point limit = ClientLimits();
+    ArrangeIn(limit);
     // Windows left off view bring in scroll bars, which take from the view:
     // the arrangement is made again in what is left.
-    plat::Point now;
-    ClientLimits(now, corner);
-    if (now.x < limit.x || now.y < limit.y) ArrangeIn(now, corner);
+    const plat::Point now = ClientLimits();
+    if (now.x < limit.x || now.y < limit.y) ArrangeIn(now);
     g_panelsarranged = true;
     g_provisionalview = now;
 }
 
 void SettlePanelPlaces() {
     if (!g_panelsarranged || g_provisionalview.x == 0) return;
-    plat::Point limit, corner;
-    ClientLimits(limit, corner);
+    const plat::Point limit = ClientLimits();
     if (limit.x == g_provisionalview.x && limit.y == g_provisionalview.y) return;
     // The frame has its size on the screen now (a window manager maximised
     // it): the start-up arrangement is checked once more against it.
@@ -911,10 +883,9 @@ void PlacePanel(plat::Window* w) {
         else if (o->IsWindowVisible()) taken.push_back(o->GetWindowRect());
     }
     if (!embedded) return;
-    plat::Point limit, corner;
-    ClientLimits(limit, corner);
+    const plat::Point limit = ClientLimits();
     const plat::Rect want = w->GetWindowRect();
-    const plat::Rect r = PlaceAmong(w, taken, limit, corner);
+    const plat::Rect r = PlaceAmong(w, taken, limit);
     if (r == want) return;
     w->MoveWindow(r);
     KeepCwPlace(w, r);
@@ -936,10 +907,9 @@ void MakeRoomForRadioWindow() {
         if (Collides(o->GetWindowRect(), {radio})) moving.push_back(o);
         else taken.push_back(o->GetWindowRect());
     }
-    plat::Point limit, corner;
-    ClientLimits(limit, corner);
+    const plat::Point limit = ClientLimits();
     for (plat::Window* o : moving) {
-        const plat::Rect r = PlaceAmong(o, taken, limit, corner);
+        const plat::Rect r = PlaceAmong(o, taken, limit);
         o->MoveWindow(r);
         KeepCwPlace(o, r);
         taken.push_back(r);
@@ -949,19 +919,16 @@ void MakeRoomForRadioWindow() {
 
 void PlaceShownPanel(plat::Window* w) {
     if (!g_panelsarranged || !w || !g_mainwin || w->GetParent() != g_mainwin || !w->IsWindowVisible()) return;
-    if (w == g_radiowindow) {
-        MakeRoomForRadioWindow();
-    } else if (!w->DraggedByOperator()) {
-        // A place the operator dragged the panel to in this run holds.
-        PlacePanel(w);
-    }
+    // The radio window comes back at its own place, the frame as it stands.
+    if (w == g_radiowindow) return MakeRoomForRadioWindow();
+    // A place the operator dragged the panel to in this run holds.
+    if (!w->DraggedByOperator()) PlacePanel(w);
     // Where the client area has no room for it, the frame scrolls to it.
     plat::ScrollArea* area = g_mainwin->Client();
     if (!area) return;
     const plat::Point at = area->ScrollPos();
-    const plat::Rect view = area->ViewRect();
     const plat::Rect r = w->GetWindowRect();
-    if (!OnView({r.left - at.x, r.top - at.y, r.right - at.x, r.bottom - at.y}, {view.width(), view.height()}))
+    if (!OnView({r.left - at.x, r.top - at.y, r.right - at.x, r.bottom - at.y}, area->ViewSize()))
         ScrollToPanel(w);
 }
 

@@ -155,13 +155,12 @@ plat::Rect PlaceChildWindow(const plat::Rect& def, const char* location, int lim
 // first when none) and cut to its size.
 plat::Rect MainRectOnScreen(const plat::Rect& r, const std::vector<plat::Rect>& screens);
 // Places for panels of the wanted rectangles, in order: each keeps its
-// place unless it reaches above `top` (the menu and control bar), left of
-// the frame or onto a `fixed` rectangle or a panel before it; then it takes
-// the free place nearest the top left corner that ends within `limit`
-// (the screen's size), else whose corner lies within `cornerLimit` (the
-// placement rule's limits), else below everything.
+// place when it reaches neither above `top` (the menu and control bar) nor
+// left of the frame, covers no `fixed` rectangle nor a panel before it, and
+// no free place reaches less past `limit` (the view's size); else it takes
+// the free place that reaches least past the view, nearest its own.
 std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::vector<plat::Rect> fixed, int top,
-                                   plat::Point limit, plat::Point cornerLimit);
+                                   plat::Point limit);
 // The windows that live inside the main frame's client area: the radio
 // window, settings, sweep (on radios that sweep), the CW keyboard unless
 // popped out, mirror (in mirror mode), radio-memory recall, scratch pad,

@@ -182,7 +182,8 @@ void ScrollArea::ScrollTo(const Rect& r) {
     Fit();
     UpdateBars();
     // The far corner first, so that the near one wins where both cannot show.
-    a->ensureVisible(r.right - 1, r.bottom - 1, 0, 0);
+    // The view shows the pixels before the point it is made to reach.
+    a->ensureVisible(r.right, r.bottom, 0, 0);
     a->ensureVisible(r.left, r.top, 0, 0);
 }
 
@@ -191,6 +192,16 @@ void ScrollArea::ScrollToPos(Point p) {
     if (!a) return;
     a->horizontalScrollBar()->setValue(p.x);
     a->verticalScrollBar()->setValue(p.y);
+}
+
+Point ScrollArea::ViewSize() const {
+    const Rect r = GetWindowRect();
+    QScrollArea* a = area();
+    if (!a) return {r.width(), r.height()};
+    const int bar = BarExtent();
+    const bool v = a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    const bool h = a->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    return {r.width() - (v ? bar : 0), r.height() - (h ? bar : 0)};
 }
 
 Rect ScrollArea::ViewRect() const {
