@@ -623,10 +623,12 @@ bool OnView(const plat::Rect& r, plat::Point limit) {
 
 // The corners a free place may have: the gap inside the frame's edges and
 // beside every taken rectangle, and `want`'s own.
-void Corners(const plat::Rect& want, const std::vector<plat::Rect>& taken, int top, std::vector<int>& xs,
-             std::vector<int>& ys, int& lowest) {
-    xs = {kPanelGap, want.left};
-    ys = {top + kPanelGap, want.top};
+void Corners(const plat::Rect& want, const std::vector<plat::Rect>& taken, int top, plat::Point limit,
+             std::vector<int>& xs, std::vector<int>& ys, int& lowest) {
+    // And against the view's far edges: a window a little past one comes
+    // just inside it.
+    xs = {kPanelGap, want.left, limit.x - want.width()};
+    ys = {top + kPanelGap, want.top, limit.y - want.height()};
     lowest = top;
     for (const plat::Rect& t : taken) {
         if (t.right < INT_MAX / 4) xs.push_back(t.right + kPanelGap);
@@ -658,7 +660,7 @@ bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, i
     const int w = want.width(), h = want.height();
     std::vector<int> xs, ys;
     int lowest = 0;
-    Corners(want, taken, top, xs, ys, lowest);
+    Corners(want, taken, top, limit, xs, ys, lowest);
     bool found = false;
     plat::Rect best{};
     long long bestOver = 0, bestDistance = 0;
@@ -667,7 +669,7 @@ bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, i
             if (x < 0 || y < top) continue;
             const plat::Rect r{x, y, x + w, y + h};
             const long long over = Overflow(r, limit), d = Distance(want, x, y);
-            if ((onViewOnly && over > 0) || Collides(r, taken)) continue;
+            if ((onViewOnly && !OnView(r, limit)) || Collides(r, taken)) continue;
             if (!found || over < bestOver || (over == bestOver && d < bestDistance) ||
                 (over == bestOver && d == bestDistance && (y < best.top || (y == best.top && x < best.left)))) {
                 best = r;
@@ -700,8 +702,7 @@ std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::v
         if (!free || Overflow(r, limit) > 0) {
             plat::Rect best;
             NearestFree(want, fixed, top, limit, false, &best);
-            const long long over = Overflow(best, limit);
-            if (!free || over == 0 || over >> 32 < Overflow(r, limit) >> 32) r = best;
+            if (!free || OnView(best, limit) || Overflow(best, limit) >> 32 < Overflow(r, limit) >> 32) r = best;
         }
         placed.push_back(r);
         fixed.push_back(r);
@@ -755,11 +756,12 @@ void KeepCwPlace(const plat::Window* w, const plat::Rect& r) {
     }
 }
 
-// The settings window at `place` flowed into `lines` lines, no larger than
-// the view.
+// The settings window at `place` flowed into `lines` lines; in its usual
+// flow no larger than the view.
 plat::Rect SettingsAt(const plat::Rect& place, int lines, plat::Point limit) {
-    const plat::Point size = g_transops->SizeFor(lines);
-    return {place.left, place.top, place.left + std::min(size.x, limit.x), place.top + std::min(size.y, limit.y)};
+    plat::Point size = g_transops->SizeFor(lines);
+    if (lines == CTransOps::MostLines()) size = {std::min(size.x, limit.x), std::min(size.y, limit.y)};
+    return {place.left, place.top, place.left + size.x, place.top + size.y};
 }
 
 // Where the settings window goes: its place whole on view, else the nearest
@@ -928,7 +930,7 @@ void PlaceShownPanel(plat::Window* w) {
     if (!area) return;
     const plat::Point at = area->ScrollPos();
     const plat::Rect r = w->GetWindowRect();
-    if (!OnView({r.left - at.x, r.top - at.y, r.right - at.x, r.bottom - at.y}, area->ViewSize()))
+    if (!OnView({r.left - at.x, r.top - at.y, r.right - at.x, r.bottom - at.y}, ClientLimits()))
         ScrollToPanel(w);
 }
 

@@ -126,7 +126,7 @@ TEST(MainFramePanels, GivenPlacesStayWhenFreeAndCollisionsMove) {
     // saved on a wider screen.
     EXPECT_EQ(PackPanels({{0, 0, 300, 100}}, {{0, 60, 250, 400}}, 60, {500, 300})[0], (plat::Rect{0, 404, 300, 504}));
     EXPECT_EQ(PackPanels({{900, 64, 1200, 164}}, {{0, 60, 250, 400}}, 60, {500, 300})[0],
-              (plat::Rect{4, 404, 304, 504}));
+              (plat::Rect{200, 404, 500, 504}));
     EXPECT_EQ(PackPanels({{300, 64, 900, 164}}, {{0, 60, 250, 400}}, 60, {500, 300})[0],
               (plat::Rect{4, 404, 604, 504}));
 }
