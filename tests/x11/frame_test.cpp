@@ -116,8 +116,16 @@ TEST(X11Frame, WithoutAWindowManagerTheFrameHoldsTheRadioWindowToo) {
 }
 
 TEST(X11Frame, AnUnmaximisedFrameIsRememberedAtClose) {
+    // Saved with a wider monitor attached: the frame comes onto this screen.
     XStation st;
+    std::string ini = st.dir.read("qarv.ini");
+    ini.replace(ini.find("MAXIMIZE=TRUE"), 13, "MAXIMIZE=FALSE\nLOCATION=1700 0100 2100 0700");
+    st.dir.write("qarv.ini", ini);
     START_OR_FAIL(st);
+    int fx = 0, fy = 0;
+    ASSERT_TRUE(st.x.ClientOrigin(st.frame.id, &fx, &fy));
+    EXPECT_LT(fx + 200, 1600) << "frame at " << fx << "," << fy;
+    st.x.Run("wmctrl -i -r " + std::to_string(st.frame.id) + " -b add,maximized_vert,maximized_horz");
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", st.frame.id);
     st.x.Run(std::string("wmctrl -i -r ") + id + " -b remove,maximized_vert,maximized_horz");
