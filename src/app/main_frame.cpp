@@ -610,6 +610,8 @@ constexpr int kPanelGap = 4;
 constexpr int kFrameMarginX = 8, kFrameMarginY = 60;
 // The menu bar's height before it is built (the frame is made first).
 constexpr int kMenuBarGuess = 24;
+// The least height the settings window is cut to: its page list and a few rows.
+constexpr int kSettingsLeastHeight = 200;
 
 bool Collides(const plat::Rect& r, const std::vector<plat::Rect>& taken) {
     for (const plat::Rect& t : taken)
@@ -780,7 +782,12 @@ plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit
             found = true;
             lines = n;
         }
-    if (!found) r = PackPanels({SettingsAt(place, most, limit)}, taken, 0, limit)[0];
+    if (!found) {
+        r = PackPanels({SettingsAt(place, most, limit)}, taken, 0, limit)[0];
+        // Within the view's width but past its bottom: cut to the room left
+        // where that shows a usable window (its pages scroll the rest).
+        if (r.right <= limit.x && r.bottom > limit.y && limit.y - r.top >= kSettingsLeastHeight) r.bottom = limit.y;
+    }
     g_transops->MoveWindow(r);
     g_transops->Flow(lines, r.width(), r.height());
     return g_transops->GetWindowRect();
