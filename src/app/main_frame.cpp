@@ -653,10 +653,19 @@ long long Overflow(const plat::Rect& r, plat::Point limit) {
     return (1LL << 32) * std::max(0, r.right - right) + std::max(0, r.bottom - bottom);
 }
 
-// The free place for a panel the size of `want` nearest its own place,
-// right of the frame's left edge and below `top`: one whole within `limit`
-// (the view); unless `onViewOnly`, else the one that reaches least past the
-// view (least past its width first). False when `onViewOnly` finds none.
+// How well a place shows on the view `limit`: 0 whole, 1 at least half of
+// it each way, 2 within the view's width, 3 elsewhere.
+int Showing(const plat::Rect& r, plat::Point limit) {
+    if (OnView(r, limit)) return 0;
+    if (r.left <= limit.x - r.width() / 2 && r.top <= limit.y - r.height() / 2) return 1;
+    return Overflow(r, limit) >> 32 == 0 ? 2 : 3;
+}
+
+// The free place for a panel the size of `want` right of the frame's left
+// edge and below `top` that shows best on the view `limit` (see Showing),
+// nearest its own place; past the view, the one that reaches least past
+// it. Unless `onViewOnly` (which takes only a whole one), below everything
+// when nothing else is free. False when `onViewOnly` finds none.
 bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, int top, plat::Point limit,
                  bool onViewOnly, plat::Rect* out) {
     const int w = want.width(), h = want.height();
@@ -665,16 +674,22 @@ bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, i
     Corners(want, taken, top, limit, xs, ys, lowest);
     bool found = false;
     plat::Rect best{};
+    int bestShow = 0;
     long long bestOver = 0, bestDistance = 0;
     for (int y : ys)
         for (int x : xs) {
             if (x < 0 || y < top) continue;
             const plat::Rect r{x, y, x + w, y + h};
-            const long long over = Overflow(r, limit), d = Distance(want, x, y);
-            if ((onViewOnly && !OnView(r, limit)) || Collides(r, taken)) continue;
-            if (!found || over < bestOver || (over == bestOver && d < bestDistance) ||
-                (over == bestOver && d == bestDistance && (y < best.top || (y == best.top && x < best.left)))) {
+            const int show = Showing(r, limit);
+            if ((onViewOnly && show != 0) || Collides(r, taken)) continue;
+            const long long over = show >= 2 ? Overflow(r, limit) : 0, d = Distance(want, x, y);
+            const bool better = !found || show < bestShow ||
+                                (show == bestShow && (over < bestOver || (over == bestOver && d < bestDistance))) ||
+                                (show == bestShow && over == bestOver && d == bestDistance &&
+                                 (y < best.top || (y == best.top && x < best.left)));
+            if (better) {
                 best = r;
+                bestShow = show;
                 bestOver = over;
                 bestDistance = d;
             }
@@ -697,14 +712,14 @@ std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::v
     fixed.push_back({INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, top});
     for (const plat::Rect& want : wanted) {
         plat::Rect r = want;
-        // A place that covers nothing holds unless a free place lies whole
-        // on view or reaches less past the view's width (one saved on a
-        // wider screen comes in); the frame scrolls down to the rest.
+        // A place that covers nothing holds unless a free place shows better
+        // on the view (one saved on a wider screen comes in); the frame
+        // scrolls to the rest.
         const bool free = r.left >= 0 && r.top >= top && !Collides(r, fixed);
-        if (!free || Overflow(r, limit) > 0) {
+        if (!free || !OnView(r, limit)) {
             plat::Rect best;
             NearestFree(want, fixed, top, limit, false, &best);
-            if (!free || OnView(best, limit) || Overflow(best, limit) >> 32 < Overflow(r, limit) >> 32) r = best;
+            if (!free || Showing(best, limit) < Showing(r, limit)) r = best;
         }
         placed.push_back(r);
         fixed.push_back(r);

@@ -121,12 +121,11 @@ TEST(MainFramePanels, GivenPlacesStayWhenFreeAndCollisionsMove) {
     EXPECT_EQ(placed[1], (plat::Rect{100, 100, 480, 359}));
     EXPECT_EQ(placed[2], (plat::Rect{921, 64, 1649, 414}));
     EXPECT_EQ(placed[3], (plat::Rect{500, 120, 612, 313}));
-    // Nothing fits on the view: the free place that reaches least past it,
-    // past its width first (the frame scrolls down to it), also for one
-    // saved on a wider screen.
-    EXPECT_EQ(PackPanels({{0, 0, 300, 100}}, {{0, 60, 250, 400}}, 60, {500, 300})[0], (plat::Rect{0, 404, 300, 504}));
+    // Nothing fits on the view: a free place of which half shows each way,
+    // also for one saved on a wider screen; else one within its width.
+    EXPECT_EQ(PackPanels({{0, 0, 300, 100}}, {{0, 60, 250, 400}}, 60, {500, 300})[0], (plat::Rect{254, 64, 554, 164}));
     EXPECT_EQ(PackPanels({{900, 64, 1200, 164}}, {{0, 60, 250, 400}}, 60, {500, 300})[0],
-              (plat::Rect{200, 404, 500, 504}));
+              (plat::Rect{254, 64, 554, 164}));
     EXPECT_EQ(PackPanels({{300, 64, 900, 164}}, {{0, 60, 250, 400}}, 60, {500, 300})[0],
               (plat::Rect{4, 404, 604, 504}));
 }
