@@ -157,8 +157,10 @@ plat::Rect MainRectOnScreen(const plat::Rect& r, const std::vector<plat::Rect>& 
 // Places for panels of the wanted rectangles, in order: each keeps its
 // place when it reaches neither above `top` (the menu and control bar) nor
 // left of the frame, covers no `fixed` rectangle nor a panel before it, and
-// no free place reaches less past `limit` (the view's size); else it takes
-// the free place that reaches least past the view, nearest its own.
+// no free place shows better within `limit` (the view's size); else it
+// takes the free place nearest its own that lies whole on view, else shows
+// half of it each way, else lies within the view's width (reaching least
+// below it), else reaches least past it.
 std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::vector<plat::Rect> fixed, int top,
                                    plat::Point limit);
 // The windows that live inside the main frame's client area: the radio
