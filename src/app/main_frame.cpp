@@ -137,6 +137,24 @@ bool MainRectOffDesktop(const plat::Rect& r, const plat::Rect& desktop) {
            (r.left < 0 && r.right - r.left < 10);
 }
 
+plat::Rect MainRectOnScreen(const plat::Rect& r, const std::vector<plat::Rect>& screens) {
+    if (screens.empty() || r.width() <= 0 || r.height() <= 0) return r;
+    auto shown = [&r](const plat::Rect& s) {
+        const long long w = std::min(r.right, s.right) - std::max(r.left, s.left);
+        const long long h = std::min(r.bottom, s.bottom) - std::max(r.top, s.top);
+        return w > 0 && h > 0 ? w * h : 0LL;
+    };
+    const plat::Rect* best = &screens[0];
+    for (const plat::Rect& s : screens)
+        if (shown(s) > shown(*best)) best = &s;
+    if (2 * shown(*best) >= 1LL * r.width() * r.height()) return r;
+    // Mostly off every screen: onto the one it touches most, no larger than it.
+    const plat::Rect& s = *best;
+    const int w = std::min(r.width(), s.width()), h = std::min(r.height(), s.height());
+    const int x = std::clamp(r.left, s.left, s.right - w), y = std::clamp(r.top, s.top, s.bottom - h);
+    return {x, y, x + w, y + h};
+}
+
 CMainWin::CMainWin() {
     const std::string path = SettingsPathFor(plat::GetCurrentDir());
     g_textfont = MakeFont(14, plat::FW_NORMAL);
@@ -160,6 +178,9 @@ CMainWin::CMainWin() {
     g_screenlimity = desktop.bottom - 80;
     if (g_noscreencheck == 0 && !(g_mainrect == kDefaultRect) && MainRectOffDesktop(g_mainrect, desktop))
         g_mainrect = kDefaultRect;
+    // Whatever the check says, a place saved with a screen that is gone is
+    // brought onto one: the frame is the program's only window.
+    if (!(g_mainrect == kDefaultRect)) g_mainrect = MainRectOnScreen(g_mainrect, plat::app::ScreenRects());
     g_ontop = ReadIniInt("OPERATING STATUS", "TOP", "0", path);
     if (g_ontop) g_ontoppending = 1;
     std::string maximize = ReadIniText("MAIN WINDOW", "MAXIMIZE", "TRUE", path);
@@ -317,6 +338,7 @@ int CMainWin::OnCreate() {
     g_lasttoggled = nullptr;
     // A panel shown later moves off the windows it would cover.
     CPopOutPanel::SetShownHook(PlaceShownPanel);
+    CPopOutPanel::SetHiddenHook(PanelHidden);
     CreateMainObjects();
     RenameNewDataFiles();
     // Painting draws straight into the window here; no memory context is kept.
@@ -592,6 +614,8 @@ constexpr int kPanelGap = 4;
 constexpr int kFrameMarginX = 8, kFrameMarginY = 60;
 // The menu bar's height before it is built (the frame is made first).
 constexpr int kMenuBarGuess = 24;
+// The least height the settings window is cut to: its page list and a few rows.
+constexpr int kSettingsLeastHeight = 200;
 
 bool Collides(const plat::Rect& r, const std::vector<plat::Rect>& taken) {
     for (const plat::Rect& t : taken)
@@ -599,65 +623,107 @@ bool Collides(const plat::Rect& r, const std::vector<plat::Rect>& taken) {
     return false;
 }
 
-bool OnView(const plat::Rect& r, plat::Point limit) { return r.right <= limit.x && r.bottom <= limit.y; }
+bool OnView(const plat::Rect& r, plat::Point limit) {
+    return r.left >= 0 && r.top >= 0 && r.right <= limit.x && r.bottom <= limit.y;
+}
 
-// The free place for a panel the size of `want` nearest its own place,
-// right of the frame's left edge and below `top`: one that ends within
-// `limit` (the screen); unless `onViewOnly`, else one whose corner is within
-// `cornerLimit` (the next start keeps it there), else below everything.
-// False when none is found.
-bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, int top, plat::Point limit,
-                 plat::Point cornerLimit, bool onViewOnly, plat::Rect* out) {
-    const int w = want.width(), h = want.height();
-    std::vector<int> xs{kPanelGap, want.left}, ys{top + kPanelGap, want.top};
-    int lowest = top;
+// The corners a free place may have: the gap inside the frame's edges and
+// beside every taken rectangle, and `want`'s own.
+void Corners(const plat::Rect& want, const std::vector<plat::Rect>& taken, int top, plat::Point limit,
+             std::vector<int>& xs, std::vector<int>& ys, int& lowest) {
+    // And against the view's far edges: a window a little past one comes
+    // just inside it.
+    xs = {kPanelGap, want.left, limit.x - want.width()};
+    ys = {top + kPanelGap, want.top, limit.y - want.height()};
+    lowest = top;
     for (const plat::Rect& t : taken) {
         if (t.right < INT_MAX / 4) xs.push_back(t.right + kPanelGap);
         if (t.bottom >= top) ys.push_back(t.bottom + kPanelGap);
         lowest = std::max(lowest, t.bottom);
     }
-    auto distance = [&](int x, int y) {
-        const long long dx = x - want.left, dy = y - want.top;
-        return dx * dx + dy * dy;
-    };
-    for (const bool whole : {true, false}) {
-        if (!whole && onViewOnly) return false;
-        bool found = false;
-        plat::Rect best{};
-        for (int y : ys)
-            for (int x : xs) {
-                if (x < 0 || y < top) continue;
-                const plat::Rect r{x, y, x + w, y + h};
-                if (whole ? !OnView(r, limit) : x > cornerLimit.x || y > cornerLimit.y) continue;
-                if (Collides(r, taken)) continue;
-                const long long d = distance(x, y), b = distance(best.left, best.top);
-                if (!found || d < b || (d == b && (y < best.top || (y == best.top && x < best.left)))) best = r;
-                found = true;
+}
+
+long long Distance(const plat::Rect& a, int x, int y) {
+    const long long dx = x - a.left, dy = y - a.top;
+    return dx * dx + dy * dy;
+}
+
+// How far `r` reaches past the view `limit` (the scrolling it needs), the
+// width first: a window within the view's width is reached by scrolling down.
+long long Overflow(const plat::Rect& r, plat::Point limit) {
+    // A window wider or taller than the view reaches past it only by what a
+    // place at the frame's edge would not.
+    const int right = std::max(limit.x, r.width() + kPanelGap), bottom = std::max(limit.y, r.height() + kPanelGap);
+    return (1LL << 32) * std::max(0, r.right - right) + std::max(0, r.bottom - bottom);
+}
+
+// How well a place shows on the view `limit`: 0 whole, 1 at least half of
+// it each way, 2 within the view's width, 3 elsewhere.
+int Showing(const plat::Rect& r, plat::Point limit) {
+    if (OnView(r, limit)) return 0;
+    if (r.left <= limit.x - r.width() / 2 && r.top <= limit.y - r.height() / 2) return 1;
+    return Overflow(r, limit) >> 32 == 0 ? 2 : 3;
+}
+
+// The free place for a panel the size of `want` right of the frame's left
+// edge and below `top` that shows best on the view `limit` (see Showing),
+// nearest its own place; past the view, the one that reaches least past
+// it. Unless `onViewOnly` (which takes only a whole one), below everything
+// when nothing else is free. False when `onViewOnly` finds none.
+bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, int top, plat::Point limit,
+                 bool onViewOnly, plat::Rect* out) {
+    const int w = want.width(), h = want.height();
+    std::vector<int> xs, ys;
+    int lowest = 0;
+    Corners(want, taken, top, limit, xs, ys, lowest);
+    bool found = false;
+    plat::Rect best{};
+    int bestShow = 0;
+    long long bestOver = 0, bestDistance = 0;
+    for (int y : ys)
+        for (int x : xs) {
+            if (x < 0 || y < top) continue;
+            const plat::Rect r{x, y, x + w, y + h};
+            const int show = Showing(r, limit);
+            if ((onViewOnly && show != 0) || Collides(r, taken)) continue;
+            const long long over = show >= 2 ? Overflow(r, limit) : 0, d = Distance(want, x, y);
+            const bool better = !found || show < bestShow ||
+                                (show == bestShow && (over < bestOver || (over == bestOver && d < bestDistance))) ||
+                                (show == bestShow && over == bestOver && d == bestDistance &&
+                                 (y < best.top || (y == best.top && x < best.left)));
+            if (better) {
+                best = r;
+                bestShow = show;
+                bestOver = over;
+                bestDistance = d;
             }
-        if (found) {
-            *out = best;
-            return true;
+            found = true;
         }
+    if (found) {
+        *out = best;
+        return true;
     }
+    if (onViewOnly) return false;
     *out = {kPanelGap, lowest + kPanelGap, kPanelGap + w, lowest + kPanelGap + h};
     return true;
 }
 }  // namespace
 
 std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::vector<plat::Rect> fixed, int top,
-                                   plat::Point limit, plat::Point cornerLimit) {
+                                   plat::Point limit) {
     std::vector<plat::Rect> placed;
     // Nothing goes under the menu and the control bar.
     fixed.push_back({INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, top});
     for (const plat::Rect& want : wanted) {
         plat::Rect r = want;
-        if (r.left < 0 || r.top < top || Collides(r, fixed)) {
-            NearestFree(want, fixed, top, limit, cornerLimit, false, &r);
-        } else if (!OnView(r, limit)) {
-            // Free but reaching past the screen: the free space on view
-            // comes first; scrolling is for what fits nowhere there.
-            plat::Rect seen;
-            if (NearestFree(want, fixed, top, limit, cornerLimit, true, &seen)) r = seen;
+        // A place that covers nothing holds unless a free place shows better
+        // on the view (one saved on a wider screen comes in); the frame
+        // scrolls to the rest.
+        const bool free = r.left >= 0 && r.top >= top && !Collides(r, fixed);
+        if (!free || !OnView(r, limit)) {
+            plat::Rect best;
+            NearestFree(want, fixed, top, limit, false, &best);
+            if (!free || Showing(best, limit) < Showing(r, limit)) r = best;
         }
         placed.push_back(r);
         fixed.push_back(r);
@@ -681,10 +747,12 @@ std::vector<plat::Window*> EmbeddedPanels() {
 }
 
 namespace {
-// The room the client area has on this screen: the desktop without the
+// The room the client area shows on this screen: the desktop without the
 // frame's border and title, the menu bar, the control bar and the monitor
-// bar; and the corner limits of the placement rule in its pixels.
-void ClientLimits(plat::Point& limit, plat::Point& corner) {
+// bar until the client area has its size, then the part of it the scroll
+// bars leave.
+plat::Point ClientLimits() {
+    plat::Point limit;
     const plat::Rect desktop = plat::app::DesktopRect();
     int top = g_mainwin ? plat::MenuBarHeight(g_mainwin) : 0;
     if (top == 0) top = kMenuBarGuess;
@@ -694,12 +762,11 @@ void ClientLimits(plat::Point& limit, plat::Point& corner) {
         if (plat::Window* bar = g_mainwin->MonitorBar(); bar && bar->IsWindowVisible()) left = bar->GetWindowRect().width();
     }
     limit = {desktop.width() - kFrameMarginX - left, desktop.height() - kFrameMarginY - top};
-    corner = {g_screenlimitx, g_screenlimity};
-    // Once the client area is laid out, it is the measure itself.
     if (g_mainwin && g_mainwin->Client()) {
-        const plat::Rect view = g_mainwin->Client()->GetClientRect();
-        if (view.width() > 1 && view.height() > 1) limit = {view.width(), view.height()};
+        const plat::Point view = g_mainwin->Client()->ViewSize();
+        if (view.x > 1 && view.y > 1) limit = view;
     }
+    return limit;
 }
 
 void KeepCwPlace(const plat::Window* w, const plat::Rect& r) {
@@ -710,41 +777,61 @@ void KeepCwPlace(const plat::Window* w, const plat::Rect& r) {
     }
 }
 
-// The settings window at `place` flowed into `lines` lines.
-plat::Rect SettingsAt(const plat::Rect& place, int lines) {
-    const plat::Point size = g_transops->SizeFor(lines);
+// The settings window at `place` flowed into `lines` lines; in its usual
+// flow no larger than the view.
+plat::Rect SettingsAt(const plat::Rect& place, int lines, plat::Point limit) {
+    plat::Point size = g_transops->SizeFor(lines);
+    if (lines == CTransOps::MostLines()) size = {std::min(size.x, limit.x), std::min(size.y, limit.y)};
     return {place.left, place.top, place.left + size.x, place.top + size.y};
 }
 
-// Where a panel the operator did not drag in this run goes among the `taken`
-// rectangles: its own place when that covers none and lies on view, else
-// the nearest free place. The settings window may flow its pages into fewer
-// lines (a wider, lower window) to find a place on view; where none has
-// room it keeps its usual shape and the client area scrolls to it.
-plat::Rect PlaceAmong(plat::Window* w, const std::vector<plat::Rect>& taken, plat::Point limit, plat::Point corner) {
-    if (w != g_transops) return PackPanels({w->GetWindowRect()}, taken, 0, limit, corner)[0];
-    const plat::Rect want = SettingsAt(w->GetWindowRect(), CTransOps::MostLines());
+// Where the settings window goes: its place whole on view, else the nearest
+// free place on view for any flow of its pages, else as every other panel.
+// It is never larger than the view (its page area scrolls the rest).
+plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit) {
+    const plat::Rect place = g_transops->GetWindowRect();
     std::vector<plat::Rect> fixed = taken;
     fixed.push_back({INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, 0});
-    int lines = CTransOps::MostLines();
-    plat::Rect r = want;
-    if (want.left < 0 || want.top < 0 || Collides(want, fixed) || !OnView(want, limit)) {
-        bool found = false;
-        for (int n = CTransOps::MostLines(); n >= CTransOps::FewestLines() && !found; --n) {
-            found = NearestFree(SettingsAt(want, n), fixed, 0, limit, corner, true, &r);
-            if (found) lines = n;
+    const int most = CTransOps::MostLines();
+    int lines = most;
+    plat::Rect r = SettingsAt(place, most, limit);
+    bool found = OnView(r, limit) && !Collides(r, fixed);
+    for (int n = most; n >= CTransOps::FewestLines() && !found; --n)
+        if (NearestFree(SettingsAt(place, n, limit), fixed, 0, limit, true, &r)) {
+            found = true;
+            lines = n;
         }
-        if (!found) r = PackPanels({want}, taken, 0, limit, corner)[0];
+    if (!found) {
+        r = PackPanels({SettingsAt(place, most, limit)}, taken, 0, limit)[0];
+        // Within the view's width but past its bottom: cut to the room left
+        // where that shows a usable window (its pages scroll the rest).
+        if (r.right <= limit.x && r.bottom > limit.y && limit.y - r.top >= kSettingsLeastHeight) r.bottom = limit.y;
     }
-    // The window is whole where the client area has room for it at all.
     g_transops->MoveWindow(r);
-    g_transops->Flow(lines, limit.x, limit.y);
+    g_transops->Flow(lines, r.width(), r.height());
     return g_transops->GetWindowRect();
 }
-}  // namespace
 
-void ArrangeEmbeddedPanels() {
-    if (!g_mainwin) return;
+// Where a panel the operator did not drag in this run goes among the
+// `taken` rectangles, by the placement rule of PackPanels.
+plat::Rect PlaceAmong(plat::Window* w, const std::vector<plat::Rect>& taken, plat::Point limit) {
+    if (w == g_transops) return PlaceSettings(taken, limit);
+    return PackPanels({w->GetWindowRect()}, taken, 0, limit)[0];
+}
+
+// The radio window (placed first, by no one else) at a place mostly off the
+// view (one saved on a larger screen) comes as far onto it as its size lets it.
+plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
+    const long long w = std::min(r.right, limit.x) - std::max(r.left, 0);
+    const long long h = std::min(r.bottom, limit.y) - std::max(r.top, 0);
+    if (w > 0 && h > 0 && 2 * w * h >= 1LL * r.width() * r.height()) return r;
+    const int x = std::max(0, std::min(r.left, limit.x - r.width()));
+    const int y = std::max(0, std::min(r.top, limit.y - r.height()));
+    return {x, y, x + r.width(), y + r.height()};
+}
+
+// One pass of the start-up arrangement in the view `limit`.
+void ArrangeIn(plat::Point limit) {
     // The radio window and the panels the operator dragged in this run stay;
     // each other one keeps its place when it covers none of those before it
     // and lies on view, else it goes to the nearest free place.
@@ -752,31 +839,64 @@ void ArrangeEmbeddedPanels() {
     std::vector<plat::Window*> pack;
     for (plat::Window* w : EmbeddedPanels()) {
         if (!w->IsWindowVisible()) continue;
+        if (w == g_radiowindow && !w->DraggedByOperator()) {
+            const plat::Rect r = IntoView(w->GetWindowRect(), limit);
+            if (!(r == w->GetWindowRect())) w->MoveWindow(r);
+        }
         if (w == g_radiowindow || w->DraggedByOperator()) taken.push_back(w->GetWindowRect());
         else pack.push_back(w);
     }
-    plat::Point limit, corner;
-    ClientLimits(limit, corner);
     for (plat::Window* w : pack) {
         const plat::Rect before = w->GetWindowRect();
-        const plat::Rect r = PlaceAmong(w, taken, limit, corner);
+        const plat::Rect r = PlaceAmong(w, taken, limit);
         if (!(r == before)) {
             w->MoveWindow(r);
             KeepCwPlace(w, r);
         }
         taken.push_back(r);
     }
+}
+
+// The window the frame scrolled to (it had no place on view), and where the
+// frame stood before; hidden again, the frame scrolls back.
+plat::Window* g_scrolledto = nullptr;
+plat::Point g_scrolledfrom{};
+
+void ScrollToPanel(plat::Window* w) {
+    plat::ScrollArea* area = g_mainwin->Client();
+    if (!area) return;
+    if (g_scrolledto == nullptr) g_scrolledfrom = area->ScrollPos();
+    g_scrolledto = w;
+    area->ScrollTo(w->GetWindowRect());
+}
+
+void ScrollBackFrom(plat::Window* w) {
+    if (w != g_scrolledto || !g_mainwin) return;
+    g_scrolledto = nullptr;
+    if (plat::ScrollArea* area = g_mainwin->Client()) area->ScrollToPos(g_scrolledfrom);
+}
+}  // namespace
+
+void ArrangeEmbeddedPanels() {
+    if (!g_mainwin) return;
+    if (!g_panelsarranged) g_scrolledto = nullptr;  // a frame made again
+    const plat::Point limit = ClientLimits();
+    ArrangeIn(limit);
+    // Windows left off view bring in scroll bars, which take from the view:
+    // the arrangement is made again in what is left.
+    const plat::Point now = ClientLimits();
+    if (now.x < limit.x || now.y < limit.y) ArrangeIn(now);
     g_panelsarranged = true;
-    g_provisionalview = limit;
+    g_provisionalview = now;
 }
 
 void SettlePanelPlaces() {
     if (!g_panelsarranged || g_provisionalview.x == 0) return;
-    plat::Point limit, corner;
-    ClientLimits(limit, corner);
+    const plat::Point limit = ClientLimits();
     if (limit.x == g_provisionalview.x && limit.y == g_provisionalview.y) return;
     // The frame has its size on the screen now (a window manager maximised
     // it): the start-up arrangement is checked once more against it.
+    g_provisionalview = {};
     ArrangeEmbeddedPanels();
     g_provisionalview = {};
 }
@@ -791,10 +911,9 @@ void PlacePanel(plat::Window* w) {
         else if (o->IsWindowVisible()) taken.push_back(o->GetWindowRect());
     }
     if (!embedded) return;
-    plat::Point limit, corner;
-    ClientLimits(limit, corner);
+    const plat::Point limit = ClientLimits();
     const plat::Rect want = w->GetWindowRect();
-    const plat::Rect r = PlaceAmong(w, taken, limit, corner);
+    const plat::Rect r = PlaceAmong(w, taken, limit);
     if (r == want) return;
     w->MoveWindow(r);
     KeepCwPlace(w, r);
@@ -816,10 +935,9 @@ void MakeRoomForRadioWindow() {
         if (Collides(o->GetWindowRect(), {radio})) moving.push_back(o);
         else taken.push_back(o->GetWindowRect());
     }
-    plat::Point limit, corner;
-    ClientLimits(limit, corner);
+    const plat::Point limit = ClientLimits();
     for (plat::Window* o : moving) {
-        const plat::Rect r = PlaceAmong(o, taken, limit, corner);
+        const plat::Rect r = PlaceAmong(o, taken, limit);
         o->MoveWindow(r);
         KeepCwPlace(o, r);
         taken.push_back(r);
@@ -829,14 +947,20 @@ void MakeRoomForRadioWindow() {
 
 void PlaceShownPanel(plat::Window* w) {
     if (!g_panelsarranged || !w || !g_mainwin || w->GetParent() != g_mainwin || !w->IsWindowVisible()) return;
+    // The radio window comes back at its own place, the frame as it stands.
     if (w == g_radiowindow) return MakeRoomForRadioWindow();
     // A place the operator dragged the panel to in this run holds.
     if (!w->DraggedByOperator()) PlacePanel(w);
     // Where the client area has no room for it, the frame scrolls to it.
-    plat::Point limit, corner;
-    ClientLimits(limit, corner);
-    if (g_mainwin->Client() && !OnView(w->GetWindowRect(), limit)) g_mainwin->Client()->ScrollTo(w->GetWindowRect());
+    plat::ScrollArea* area = g_mainwin->Client();
+    if (!area) return;
+    const plat::Point at = area->ScrollPos();
+    const plat::Rect r = w->GetWindowRect();
+    if (!OnView({r.left - at.x, r.top - at.y, r.right - at.x, r.bottom - at.y}, ClientLimits()))
+        ScrollToPanel(w);
 }
+
+void PanelHidden(plat::Window* w) { ScrollBackFrom(w); }
 
 void PlaceDockedKeyboard() {
     const bool out = g_cwpanel && g_cwpanel->PoppedOut();

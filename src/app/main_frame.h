@@ -150,14 +150,19 @@ int CheckWindowsVersion();
 // above `limitx` becomes 0, y below -230 or above `limity` becomes 0. The
 // window keeps its size.
 plat::Rect PlaceChildWindow(const plat::Rect& def, const char* location, int limitx, int limity);
+// The main frame's saved rectangle, unchanged when at least half of it lies
+// on one of the `screens`; else moved onto the screen it touches most (the
+// first when none) and cut to its size.
+plat::Rect MainRectOnScreen(const plat::Rect& r, const std::vector<plat::Rect>& screens);
 // Places for panels of the wanted rectangles, in order: each keeps its
-// place unless it reaches above `top` (the menu and control bar), left of
-// the frame or onto a `fixed` rectangle or a panel before it; then it takes
-// the free place nearest the top left corner that ends within `limit`
-// (the screen's size), else whose corner lies within `cornerLimit` (the
-// placement rule's limits), else below everything.
+// place when it reaches neither above `top` (the menu and control bar) nor
+// left of the frame, covers no `fixed` rectangle nor a panel before it, and
+// no free place shows better within `limit` (the view's size); else it
+// takes the free place nearest its own that lies whole on view, else shows
+// half of it each way, else lies within the view's width (reaching least
+// below it), else reaches least past it.
 std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::vector<plat::Rect> fixed, int top,
-                                   plat::Point limit, plat::Point cornerLimit);
+                                   plat::Point limit);
 // The windows that live inside the main frame's client area: the radio
 // window, settings, sweep (on radios that sweep), the CW keyboard unless
 // popped out, mirror (in mirror mode), radio-memory recall, scratch pad,
@@ -171,8 +176,10 @@ void ArrangeEmbeddedPanels();
 // system gave after the start-up arrangement, that arrangement runs again.
 void SettlePanelPlaces();
 // A panel just shown by a toggle moves off the shown panels when it lies
-// on one.
+// on one; where the view has no room for it, the frame scrolls to it.
 void PlaceShownPanel(plat::Window* w);
+// A panel went off view: a frame scrolled to it scrolls back.
+void PanelHidden(plat::Window* w);
 // After a settings change: a CW keyboard the operator docked again comes
 // back on a free place in the frame.
 void PlaceDockedKeyboard();

@@ -83,6 +83,7 @@ void ShowRadioWindow(bool show) {
     const bool was = g_radiowindow->IsWindowVisible();
     g_radiowindow->ShowWindow(show ? plat::SW_SHOW : plat::SW_HIDE);
     if (show && !was) PlaceShownPanel(g_radiowindow);
+    if (!show && was) PanelHidden(g_radiowindow);
 }
 
 void ToggleWindow(ToggleRule rule, plat::Window* w, int* flag, bool lastActivePopup) {
@@ -93,6 +94,7 @@ void ToggleWindow(ToggleRule rule, plat::Window* w, int* flag, bool lastActivePo
         FocusMainWindow();
         if (w->IsWindowVisible() && (w == g_lasttoggled || (rule == ToggleRule::B && lastActivePopup))) {
             w->ShowWindow(plat::SW_HIDE);
+            PanelHidden(w);
             return;
         }
         if (!w->IsWindowVisible()) {
@@ -105,6 +107,7 @@ void ToggleWindow(ToggleRule rule, plat::Window* w, int* flag, bool lastActivePo
     case ToggleRule::C:
         if (flag && *flag) {
             w->ShowWindow(plat::SW_HIDE);
+            PanelHidden(w);
             *flag = 0;
             return;
         }

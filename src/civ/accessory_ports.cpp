@@ -130,9 +130,7 @@ void ShowPortError(const char* device, const char* portName) {
     } else if (err == plat::PortError::InUse) {
         text += ".  It is already in use.\r\n";
     } else {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, ", error number %d\r\n", code);
-        text += buf;
+        text += ", error number " + std::to_string(code) + ": " + plat::SystemErrorText(code) + "\r\n";
     }
     TellOperator({text, kBoxCaption, plat::MB_OK});
 }

@@ -2,6 +2,8 @@
 
 #include "civ/filter_widths.h"
 
+#include <cstdio>
+
 #include "base/settings_store.h"
 
 int g_radiotype = 0;
@@ -17,7 +19,7 @@ constexpr std::array<const char*, kRadioTypes> g_modelnames = {
     "IC-756PRO",    "IC-756PROII", "IC-746",  "IC-746PRO", "IC-706MKIIG", "IC-7800", "IC-756",
     "IC-718",       "IC-781",      "IC-775",  "IC-GEN",    "IC-703",      "IC-756PROIII",
     "IC-7000",      "IC-736",      "IC-738",  "IC-7700",   "IC-7200",     "IC-7600", "Perseus",
-    "IC-9100",      "IC-7410",     "IC-7100", "IC-7300",   "",            "IC-705",
+    "IC-9100",      "IC-7410",     "IC-7100", "IC-7300",   "IC7610",      "IC-705",
 };
 
 // Types:                      0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25
@@ -119,7 +121,13 @@ int ModelCap(const ModelItems& table, int type) {
 }
 
 void FixRadioType() {
-    if (g_radiotype > 25 || g_radiotype < 0) g_radiotype = 0;
+    if (g_radiotype > 25 || g_radiotype < 0) {
+        // Said, not hidden: the saved number stays as it is until the
+        // operator picks a model.
+        std::fprintf(stderr, "qarv: \"QARV\" %d is no radio model: running as %s (0)\n", g_radiotype,
+                     g_modelnames[0]);
+        g_radiotype = 0;
+    }
     g_model7610 = 0;
     g_perseus = 0;
     if (g_radiotype == 24) {

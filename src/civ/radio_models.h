@@ -19,7 +19,7 @@ extern int g_model7610;   // type 24 running as type 18
 extern int g_perseus;     // type 19 running as type 13
 extern int g_oldradio;    // old-radio dialect of the generic type: 0, 1 or 2
 
-// Model names as the settings list shows them; type 24 has none of its own.
+// Model names as the settings list and the title show them.
 extern const std::array<const char*, kRadioTypes> g_modelnames;
 
 // The capability tables (ModelCaps).

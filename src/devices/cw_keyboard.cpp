@@ -209,7 +209,10 @@ void HideKeyboard() {
         g_swlpanel->SetCwCaption("");
         g_swlpanel->ShowCwKeyboardButtons(0);
     }
-    if (g_cwpanel) g_cwpanel->ShowWindow(plat::SW_HIDE);
+    if (g_cwpanel) {
+        g_cwpanel->ShowWindow(plat::SW_HIDE);
+        CPopOutPanel::Hidden(g_cwpanel);
+    }
     StopCwSending();
     if (!g_speeddisplay) SetSpeedText("  ");
     g_keyerstate = 0;

@@ -23,6 +23,7 @@ void CPopOutPanel::OnPaint(plat::PaintContext& pc) { pc.FillRect(GetClientRect()
 
 void CPopOutPanel::OnShowWindow(bool shown) {
     if (shown && shownHook_) shownHook_(this);
+    if (!shown && hiddenHook_) hiddenHook_(this);
 }
 
 plat::Rect ScaledRect(int left, int top, int right, int bottom, double sx, double sy) {

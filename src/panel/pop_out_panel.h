@@ -31,6 +31,12 @@ public:
     static void Shown(plat::Window* w) {
         if (shownHook_) shownHook_(w);
     }
+    // Called whenever a panel (or the CW keyboard) goes off view: a frame
+    // scrolled to it scrolls back.
+    static void SetHiddenHook(void (*hook)(plat::Window*)) { hiddenHook_ = hook; }
+    static void Hidden(plat::Window* w) {
+        if (hiddenHook_) hiddenHook_(w);
+    }
 
 protected:
     // The panel's text font: 10 design units high at the vertical scale
@@ -44,6 +50,7 @@ private:
     plat::Colour background_;
     plat::Font font_;
     static inline void (*shownHook_)(plat::Window*) = nullptr;
+    static inline void (*hiddenHook_)(plat::Window*) = nullptr;
 };
 
 // A design-unit rectangle times the panel scale factors, truncated to pixels.

@@ -553,6 +553,17 @@ Rect DesktopRect() {
     return {0, 0, 1920, 1080};
 }
 
+std::vector<Rect> ScreenRects() {
+    std::vector<Rect> screens{DesktopRect()};
+    if (Headless() || !g_app) return screens;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const Rect r{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+        if (!(r == screens[0])) screens.push_back(r);
+    }
+    return screens;
+}
+
 bool Headless() { return g_app == nullptr || g_headless; }
 
 }  // namespace app

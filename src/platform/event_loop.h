@@ -2,6 +2,7 @@
 // input hooks, the application object of the display toolkit, and the
 // termination signals that ask the main window to close.
 #pragma once
+#include <vector>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,6 +65,8 @@ bool CloseSignalled();
 void SetDisplayLostHandler(std::function<void()> handler);
 void SetWaitCursor(bool on);
 Rect DesktopRect();
+// Every screen's rectangle on the desktop (the primary one first).
+std::vector<Rect> ScreenRects();
 // Without a real display (offscreen) the screen the program lays itself out
 // for is this size (an empty rectangle: the toolkit's own), so a layout is
 // seen on the screens operators have.

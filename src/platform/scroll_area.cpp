@@ -85,15 +85,17 @@ void ScrollArea::Fit() {
     for (QObject* c : a->widget()->children()) {
         auto* cw = qobject_cast<QWidget*>(c);
         if (!cw || cw->isHidden()) continue;
-        w = std::max(w, cw->geometry().right() + 1 + kMargin);
-        h = std::max(h, cw->geometry().bottom() + 1 + kMargin);
+        w = std::max(w, cw->geometry().right() + 1);
+        h = std::max(h, cw->geometry().bottom() + 1);
     }
+    // The bars come for what the windows need: one that ends at the view's
+    // edge brings none. A scrolled surface reaches a little past them.
     const int bar = BarExtent();
     const int aw = a->width(), ah = a->height();
     bool v = h > ah, hz = w > aw - (v ? bar : 0);
     if (hz && !v) v = h > ah - bar;
-    w = std::max(w, aw - (v ? bar : 0));
-    h = std::max(h, ah - (hz ? bar : 0));
+    w = std::max(w + (hz ? kMargin : 0), aw - (v ? bar : 0));
+    h = std::max(h + (v ? kMargin : 0), ah - (hz ? bar : 0));
     if (surface_.x != w || surface_.y != h || a->widget()->size() != QSize(w, h)) SetSurfaceSize(w, h);
 }
 
@@ -182,8 +184,27 @@ void ScrollArea::ScrollTo(const Rect& r) {
     Fit();
     UpdateBars();
     // The far corner first, so that the near one wins where both cannot show.
-    a->ensureVisible(r.right - 1, r.bottom - 1, 0, 0);
+    // The view shows the pixels before the point it is made to reach.
+    a->ensureVisible(r.right, r.bottom, 0, 0);
     a->ensureVisible(r.left, r.top, 0, 0);
+}
+
+void ScrollArea::ScrollToPos(Point p) {
+    QScrollArea* a = area();
+    if (!a) return;
+    a->horizontalScrollBar()->setValue(p.x);
+    a->verticalScrollBar()->setValue(p.y);
+}
+
+Point ScrollArea::ViewSize() {
+    const Rect r = GetWindowRect();
+    QScrollArea* a = area();
+    if (!a) return {r.width(), r.height()};
+    if (fitting_) Fit();
+    const int bar = BarExtent();
+    const bool v = a->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    const bool h = a->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    return {r.width() - (v ? bar : 0), r.height() - (h ? bar : 0)};
 }
 
 Rect ScrollArea::ViewRect() const {

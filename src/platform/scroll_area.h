@@ -41,9 +41,15 @@ public:
     // The part of the area the surface shows through (without the bars),
     // in the area's own pixels.
     Rect ViewRect() const;
+    // The size of that part as the bars leave it for the windows on the
+    // surface now (known at once, before the toolkit lays the area out).
+    Point ViewSize();
     // Scrolls so that the surface rectangle `r` is on view, as far as the
     // view holds it.
     void ScrollTo(const Rect& r);
+    // Scrolls so that the surface pixel `p` is at the area's top left corner
+    // (as far as the bars reach).
+    void ScrollToPos(Point p);
 
 protected:
     QWidget* CreateNative(QWidget* parent) override;

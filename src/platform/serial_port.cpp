@@ -123,7 +123,7 @@ PortHandle Fail(PortError err, int e, PortError* errOut, std::string* textOut) {
     if (errOut) *errOut = err;
     if (textOut) {
         *textOut = ErrorText(err);
-        if (err == PortError::Other && e != 0) *textOut += std::string(": ") + std::strerror(e);
+        if (err == PortError::Other && e != 0) *textOut += ": " + SystemErrorText(e);
     }
     return kInvalidPort;
 }
@@ -282,6 +282,8 @@ PortError SerialLastError(int* code) {
     if (code) *code = g_lasterrno;
     return g_lasterror;
 }
+
+std::string SystemErrorText(int code) { return code == 0 ? "reason unknown" : std::strerror(code); }
 
 PortHandle SerialOpen(const std::string& name, const SerialConfig& cfg, PortError* err, std::string* errText) {
     if (IsNoPortName(name)) return Fail(PortError::NoPort, 0, err, errText);

@@ -118,6 +118,8 @@ int ShownSel(const PageRow& r, const plat::ComboBox& list) {
 int FilledSel(const PageRow& r, const plat::ComboBox& list) {
     int sel = ShownSel(r, list);
     if (r.items == Items::CivAddr && sel > 207) sel = 207;  // 207 and above: the type's default
+    // A number that is no model runs as the first; the list shows that one.
+    if (r.items == Items::Models && (sel < 0 || sel >= list.GetCount())) sel = 0;
     return sel >= 0 && sel < list.GetCount() ? sel : -1;
 }
 

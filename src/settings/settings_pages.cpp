@@ -570,7 +570,7 @@ void ListItems(Items kind, void (*add)(void*, const char*), void* ctx) {
     case Items::DragScale: all({"1", "2", "4", "8", "16", "32"}); break;
     case Items::Baud: all({"2400", "4800", "9600", "19200", "1200", "38400", "57600", "115200"}); break;
     case Items::Models:
-        for (int t = 0; t < kRadioTypes; ++t) add(ctx, t == 19 ? "Perseus" : g_modelnames[t] ? g_modelnames[t] : "");
+        for (const char* name : g_modelnames) add(ctx, name);
         break;
     case Items::CivAddr:
         for (int n = 1; n <= 207; ++n) {

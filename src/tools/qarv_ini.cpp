@@ -1,20 +1,45 @@
 // qarv-ini: reads or writes one key of a settings file with the program's own
 // profile code, for scripts.
-//   qarv-ini FILE SECTION KEY          prints the value (empty when missing)
+//   qarv-ini FILE SECTION KEY          prints the value
 //   qarv-ini FILE SECTION KEY VALUE    writes it (the file is replaced atomically)
+// Exit status: 0 done (an empty value prints an empty line), 1 the write
+// failed, 2 wrong arguments, 3 the file cannot be read, 4 the file holds no
+// such key; each failure says why on stderr.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/profile.h"
 
+namespace {
+constexpr int kWriteFailed = 1, kUsage = 2, kNoFile = 3, kNoKey = 4;
+
+int Fail(int status, const std::string& why) {
+    std::fprintf(stderr, "qarv-ini: %s\n", why.c_str());
+    return status;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: qarv-ini FILE SECTION KEY [VALUE]\n");
-        return 2;
-    }
+    if (argc != 4 && argc != 5) return Fail(kUsage, "usage: qarv-ini FILE SECTION KEY [VALUE]");
+    const std::string path = argv[1], section = argv[2], key = argv[3];
+    std::string error;
     if (argc == 4) {
-        std::printf("%s\n", plat::ProfileReadString(argv[2], argv[3], "", argv[1]).c_str());
+        const std::optional<std::string> text = plat::ReadWholeFile(path, std::size_t(-1), &error);
+        if (!text) return Fail(kNoFile, "cannot read " + path + ": " + error);
+        plat::IniDocument doc;
+        doc.Parse(*text);
+        const std::optional<std::string> value = doc.Get(section, key);
+        if (!value) return Fail(kNoKey, path + " has no key \"" + key + "\" in [" + section + "]");
+        std::printf("%s\n", value->c_str());
         return 0;
     }
-    return plat::ProfileWriteString(argv[2], argv[3], argv[4], argv[1]) ? 0 : 1;
+    plat::ProfileBeginBatch(path);
+    const bool set = plat::ProfileWriteString(section, key, argv[4], path);
+    const bool saved = plat::ProfileEndBatch(&error);
+    if (!set || !saved) {
+        if (error.empty()) error = "it exists but cannot be read whole";
+        return Fail(kWriteFailed, "cannot write " + path + ": " + error);
+    }
+    return 0;
 }

@@ -116,16 +116,18 @@ TEST(MainFramePanels, GivenPlacesStayWhenFreeAndCollisionsMove) {
     // one placed before it moves to the free place nearest the corner.
     const std::vector<plat::Rect> placed =
         PackPanels({{14, 359, 917, 961}, {100, 100, 480, 359}, {0, 0, 728, 350}, {500, 120, 612, 313}}, {}, 60,
-                    {1920, 1080}, {1870, 1000});
+                   {1920, 1080});
     EXPECT_EQ(placed[0], (plat::Rect{14, 359, 917, 961}));
     EXPECT_EQ(placed[1], (plat::Rect{100, 100, 480, 359}));
     EXPECT_EQ(placed[2], (plat::Rect{921, 64, 1649, 414}));
     EXPECT_EQ(placed[3], (plat::Rect{500, 120, 612, 313}));
-    // Nothing fits on the screen: a corner the next start keeps, else below everything.
-    EXPECT_EQ(PackPanels({{0, 0, 300, 100}}, {{0, 60, 250, 400}}, 60, {500, 300}, {450, 220})[0],
+    // Nothing fits on the view: a free place of which half shows each way,
+    // also for one saved on a wider screen; else one within its width.
+    EXPECT_EQ(PackPanels({{0, 0, 300, 100}}, {{0, 60, 250, 400}}, 60, {500, 300})[0], (plat::Rect{254, 64, 554, 164}));
+    EXPECT_EQ(PackPanels({{900, 64, 1200, 164}}, {{0, 60, 250, 400}}, 60, {500, 300})[0],
               (plat::Rect{254, 64, 554, 164}));
-    EXPECT_EQ(PackPanels({{0, 0, 300, 100}}, {{0, 60, 250, 400}}, 60, {500, 300}, {200, 220})[0],
-              (plat::Rect{4, 404, 304, 504}));
+    EXPECT_EQ(PackPanels({{300, 64, 900, 164}}, {{0, 60, 250, 400}}, 60, {500, 300})[0],
+              (plat::Rect{4, 404, 604, 504}));
 }
 
 TEST(MainFramePanels, PopOutPanelsFitTheirOwnWindows) {

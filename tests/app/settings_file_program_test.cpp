@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <string>
 
@@ -43,4 +46,29 @@ TEST(SettingsFile, ALargeFileAndAnOverlongCallSignComeBackUnchanged) {
     EXPECT_EQ(qarv.StopWith(SIGTERM, 20000), 0);
     EXPECT_EQ(dir.read("qarv.ini"), settled);
     EXPECT_NE(dir.read("comms.txt").find("back from saveoper"), std::string::npos);
+}
+
+// The scripts' helper tells a missing file, a missing key and a failed write
+// from an empty value: by its status and a line on stderr.
+TEST(SettingsFile, TheScriptsHelperSaysWhyItFails) {
+    TestDir dir;
+    auto run = [&](const std::string& args, std::string* out) {
+        const std::string cmd = "cd '" + dir.path() + "' && " QARV_BUILD_DIR "/qarv-ini " + args + " 2>&1";
+        std::FILE* p = popen(cmd.c_str(), "r");
+        char buf[256];
+        out->clear();
+        while (p && std::fgets(buf, sizeof buf, p)) *out += buf;
+        const int status = p ? pclose(p) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string out;
+    EXPECT_EQ(run("q.ini INTERFACE COMPORT", &out), 3);
+    EXPECT_EQ(out, "qarv-ini: cannot read q.ini: cannot open: No such file or directory\n");
+    EXPECT_EQ(run("q.ini INTERFACE COMPORT ''", &out), 0);
+    EXPECT_EQ(run("q.ini INTERFACE COMPORT", &out), 0);
+    EXPECT_EQ(out, "\n");
+    EXPECT_EQ(run("q.ini INTERFACE BAUD", &out), 4);
+    EXPECT_EQ(out, "qarv-ini: q.ini has no key \"BAUD\" in [INTERFACE]\n");
+    EXPECT_EQ(run("missing/q.ini INTERFACE BAUD 19200", &out), 1);
+    EXPECT_EQ(out, "qarv-ini: cannot write missing/q.ini: cannot reach the folder: No such file or directory\n");
 }

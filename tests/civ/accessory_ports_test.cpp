@@ -84,7 +84,13 @@ TEST_F(AccessoryPorts, OtherFailuresShowTheErrorNumber) {
     OpenKeyerPort();
     EXPECT_EQ(g_yaltport, plat::kInvalidPort);
     ASSERT_EQ(mbs::History().size(), 1u);
-    EXPECT_EQ(mbs::History()[0].text.rfind("Error accessing YALT /dev/null, error number ", 0), 0u);
+    const std::string& text = mbs::History()[0].text;
+    const std::string head = "Error accessing YALT /dev/null, error number ";
+    ASSERT_EQ(text.rfind(head, 0), 0u);
+    // The number comes with the system's reason for it.
+    const int code = std::atoi(text.c_str() + head.size());
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(text.substr(head.size()), std::to_string(code) + ": " + std::strerror(code) + "\r\n");
     EXPECT_NE(Trace().find("Open Yalt\r\n"), std::string::npos);
     EXPECT_NE(Trace().find("Yalt open failed\r\n"), std::string::npos);
 }

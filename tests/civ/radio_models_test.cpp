@@ -27,6 +27,9 @@ TEST(RadioModels, Ic7610RunsAsIc7600) {
     EXPECT_EQ(g_model7610, 1);
     EXPECT_EQ(g_7600fw2, 1);
     EXPECT_STREQ(RadioModelName(), "IC7610");
+    // Every model has its name in the settings list.
+    for (const char* name : g_modelnames) EXPECT_STRNE(name, "");
+    EXPECT_STREQ(g_modelnames[24], "IC7610");
 }
 
 TEST(RadioModels, FrequencyCommandFlag) {

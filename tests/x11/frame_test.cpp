@@ -75,10 +75,6 @@ TEST(X11Frame, UnderAWindowManagerTheFrameIsTheOneWindowAndEverythingInItAnswers
     st.x.Key("--delay 40 7 period 0 7 4 Return");
     EXPECT_TRUE(WaitUntil([&] { return st.radio.frequency() == 7074000; })) << st.radio.frequency();
 
-    // View > Memories opens the station window inside the frame (saved
-    // visible at the close), no window of its own.
-    st.ChooseMenu(1, 2);
-
     // The radio window dragged by its body moves inside the frame, and its
     // place is saved.
     const int x0 = st.radioX, y0 = st.radioY;
@@ -89,6 +85,9 @@ TEST(X11Frame, UnderAWindowManagerTheFrameIsTheOneWindowAndEverythingInItAnswers
     st.x.Drag(st.radioX + 2, st.radioY + 2, st.radioX + 2, 5);
     EXPECT_TRUE(WaitUntil([&] { return st.FindRadioWindow() && st.radioY == y0 - XStation::kRadioTop; }))
         << st.radioY << " " << y0;
+    // View > Memories opens the station window inside the frame (saved
+    // visible at the close), no window of its own.
+    st.ChooseMenu(1, 2);
     EXPECT_TRUE(FileMenuOpens(st));
     st.x.Screenshot(std::string(QARV_BUILD_DIR) + "/x11-frame-openbox.png");
     EXPECT_EQ(st.x.Find("Station Memories").id, 0u);
@@ -117,8 +116,16 @@ TEST(X11Frame, WithoutAWindowManagerTheFrameHoldsTheRadioWindowToo) {
 }
 
 TEST(X11Frame, AnUnmaximisedFrameIsRememberedAtClose) {
+    // Saved with a wider monitor attached: the frame comes onto this screen.
     XStation st;
+    std::string ini = st.dir.read("qarv.ini");
+    ini.replace(ini.find("MAXIMIZE=TRUE"), 13, "MAXIMIZE=FALSE\nLOCATION=1700 0100 2100 0700");
+    st.dir.write("qarv.ini", ini);
     START_OR_FAIL(st);
+    int fx = 0, fy = 0;
+    ASSERT_TRUE(st.x.ClientOrigin(st.frame.id, &fx, &fy));
+    EXPECT_LT(fx + 200, 1600) << "frame at " << fx << "," << fy;
+    st.x.Run("wmctrl -i -r " + std::to_string(st.frame.id) + " -b add,maximized_vert,maximized_horz");
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", st.frame.id);
     st.x.Run(std::string("wmctrl -i -r ") + id + " -b remove,maximized_vert,maximized_horz");

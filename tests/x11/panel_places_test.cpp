@@ -1,6 +1,7 @@
 // Where the windows of the frame show on the screens operators have, under
 // openbox and without a window manager: the CW keyboard opened by Alt+K
-// covers no other window; the radio window shown again comes back at its
+// covers no other window, and hidden again leaves the frame as it was; a
+// place saved on a wider screen comes within this one's width; the radio window shown again comes back at its
 // own place and the panel shown there meanwhile moves aside; the settings
 // window and Mirror Control dragged to the bottom of the client area are
 // there again after a restart.
@@ -75,6 +76,8 @@ void CwKeyboardShowsWhole(const Screen& s, bool wm) {
     // The keyboard's display in a colour nothing else on the screen has.
     std::string ini = st.dir.read("qarv.ini");
     ini.replace(ini.find("[RADIO WINDOW]\n"), 15, "[RADIO WINDOW]\nCW BACKGROUND COLOR=LO PURPLE\n");
+    // The sweep panel shown at a place saved on a wider screen.
+    ini += "[SWEEP WINDOW]\nVISIBLE=TRUE\nLOCATION=2400 0620\n";
     st.dir.write("qarv.ini", ini);
     st.radio.setMode(0x03, 0x01);  // CW: Alt+K opens the keyboard
     ASSERT_TRUE(st.x.ok()) << "no X server: " << st.x.why();
@@ -93,8 +96,19 @@ void CwKeyboardShowsWhole(const Screen& s, bool wm) {
     for (const auto& [cx, cy] : {std::pair{1, 1}, std::pair{kCwWidth - 2, 1}, std::pair{1, kCwHeight - 2},
                                  std::pair{kCwWidth - 2, kCwHeight - 2}})
         EXPECT_TRUE(st.x.FindColour(kx + cx, ky + cy, 1, false, kCwFace, &fx, &fy)) << "corner " << cx << "," << cy;
+    // Hidden again, the frame scrolls back: the radio window is where it was.
+    const int rx = st.radioX, ry = st.radioY;
+    st.x.Key("alt+k");
+    EXPECT_TRUE(WaitUntil([&] { return !FindCwKeyboard(st, s, &kx, &ky); }));
+    EXPECT_TRUE(WaitUntil([&] { return st.FindRadioWindow() && st.radioX == rx && st.radioY == ry; }))
+        << "radio window at " << st.radioX << "," << st.radioY << ", was at " << rx << "," << ry;
     // Off the radio window, in the client area's pixels.
     EXPECT_EQ(st.qarv->StopWith(SIGTERM, xtest::kBoundMs), 0);
+    // The sweep panel came within the screen's width (the frame scrolls
+    // down to it where it found no room beside the radio window).
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(ReadPlace(st.Saved("SWEEP WINDOW", "LOCATION"), &sx, &sy));
+    EXPECT_LE(sx + 480, s.width) << "sweep panel at " << sx << "," << sy;
     int cx = 0, cy = 0;
     cx = std::atoi(st.Saved("OPERATING STATUS", "CWLEFT").c_str());
     cy = std::atoi(st.Saved("OPERATING STATUS", "CWTOP").c_str());
