@@ -35,6 +35,7 @@
 #include "platform/clock.h"
 #include "platform/loop_internal.h"
 #include "platform/resident_memory.h"
+#include "platform/serial_port.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -642,6 +643,7 @@ void AddWhy(Words& w, int err) {
 struct Outcome {
     bool tried = false;
     bool done = false;
+    int written = 0;  // bytes put on the port
 };
 
 // Carries out one armed slot and says how it went.
@@ -682,6 +684,7 @@ Outcome Release(ArmedSlot& s, int fd, Words& w) {
                 if (err != EAGAIN && err != EWOULDBLOCK) break;
             }
         }
+        o.written = off;
         if (off >= s.len) {
             w.add(" written");
         } else {
@@ -791,7 +794,11 @@ bool ReleaseArmed(std::string& detail) {
         const int fd = s.fd.load(std::memory_order_acquire);
         if (fd < 0) continue;
         if (w.n > 0) w.add("; ");
-        ok = Release(s, fd, w).done && ok;
+        const Outcome o = Release(s, fd, w);
+        // Outside a fault the port's traffic count may be kept: what a
+        // harness compares with the far end includes these bytes.
+        if (o.written > 0) SerialCountWritten(fd, o.written);
+        ok = o.done && ok;
         s.fd.store(-1, std::memory_order_release);
     }
     detail.assign(w.text, w.n);

@@ -476,6 +476,10 @@ int SerialPending(PortHandle h) {
     return n;
 }
 
+void SerialCountWritten(PortHandle h, long long bytes) {
+    if (bytes > 0) CountTraffic(h, bytes, 0);
+}
+
 SerialTrafficCount SerialTraffic(const std::string& name) {
     SerialTrafficCount t;
     const std::string path = name.rfind("/", 0) == 0 ? name : ResolvePortName(name);

@@ -104,6 +104,9 @@ struct SerialTrafficCount {
     std::uint64_t pending = 0;
 };
 SerialTrafficCount SerialTraffic(const std::string& name);
+// Bytes written on an open port past SerialWrite (the release of what was
+// armed for a fault, carried out at an ending) count as its traffic too.
+void SerialCountWritten(PortHandle h, long long bytes);
 // Waits up to `ms` real milliseconds (also under the manual clock: a device
 // answers in real time) until `count` bytes are buffered; returns the
 // bytes buffered then. For device searches only.

@@ -59,6 +59,8 @@ const PartnerTransport kQuietLink{
 };
 
 enum class Ending { Close, Signal, Fault, DisplayLost };
+// How long the radio may take, in real time, to read what reached its line.
+constexpr int kSettleBoundMs = 20000;
 const char* const kEndingNames[] = {"close", "signal", "fault", "display lost"};
 
 struct Round {
@@ -271,16 +273,15 @@ struct Round {
         const std::size_t keyed = after.find("transmitter keyed on the line");
         EXPECT_EQ(keyed, std::string::npos)
             << steps.str() << "\n" << after.substr(0, keyed == std::string::npos ? 0 : keyed + 200);
-        // A line that was full is read once more: what the program managed
-        // to put on it reaches the radio.
-        if (stalled) {
-            radio->start();
-            radio->settleLine(500);
+        // The verdict waits until the radio has taken in every byte put on
+        // its line (a line that was full is read once more), whatever the
+        // machine's load: the program no longer reads the echoes, so the
+        // settle counts only what went towards the radio. The bound is there
+        // for a radio that hangs, not for timing.
+        if (radio) {
+            if (stalled) radio->start();
             stalled = false;
-        } else if (radio) {
-            // A loaded machine may pass the bytes on late; the verdict waits.
-            for (int k = 0; k < 5 && !radio->settleLine(); ++k) {
-            }
+            EXPECT_TRUE(radio->settleTaken(kSettleBoundMs)) << steps.str();
         }
         collect();
         return released;
@@ -328,6 +329,7 @@ TEST(TransmitterRelease, EveryEndingLetsGoOfWhateverKeyedTheRadio) {
         PlayRound(seed);
         if (HasFailure()) {
             std::printf("TransmitterRelease failed with seed %u (QARV_RELEASE_SEED=%u)\n", seed, seed);
+            std::fflush(stdout);
             return;
         }
     }

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "common/real_waits.h"
+#include "platform/event_loop.h"
 #include "common/test_dir.h"
 #include "sim/pty_pair.h"
 
@@ -172,6 +173,24 @@ TEST(SerialPort, WriteGivesUpWhenNobodyReads) {
     }
     EXPECT_GT(total, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    SerialClose(h);
+}
+
+// The transmit-off armed for a fault, written at an ending, is traffic of
+// the port like any write: a harness that waits until the far end has taken
+// in everything written would otherwise judge before it arrives.
+TEST(SerialPort, AReleaseOfWhatWasArmedCountsAsWritten) {
+    PtyPair pty;
+    PortHandle h = SerialOpen(pty.slavePath(), SerialConfig{});
+    ASSERT_NE(h, kInvalidPort);
+    const std::vector<std::uint8_t> off = {0xFE, 0xFE, 0x94, 0xE0, 0x1C, 0x00, 0x00, 0xFD};
+    const std::uint64_t before = SerialTraffic(pty.slavePath()).written;
+    fatal_release::Arm(fatal_release::kRadioFrame, h, off.data(), int(off.size()));
+    std::string why;
+    EXPECT_TRUE(fatal_release::ReleaseArmed(why)) << why;
+    EXPECT_FALSE(fatal_release::Armed(fatal_release::kRadioFrame));
+    EXPECT_EQ(SerialTraffic(pty.slavePath()).written - before, off.size());
+    EXPECT_EQ(pty.read(off.size()), off);
     SerialClose(h);
 }
 

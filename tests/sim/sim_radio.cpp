@@ -100,7 +100,10 @@ bool SimRadio::stallLine() {
     for (int round = 0, held = 0, full = 0; round < 500;
          ++round, std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
         bool took = false;
-        while (::write(pty_.spareSlave(), fill.data(), fill.size()) > 0) took = true;
+        for (ssize_t n; (n = ::write(pty_.spareSlave(), fill.data(), fill.size())) > 0;) {
+            filled_ += std::uint64_t(n);
+            took = true;
+        }
         full = !took && ::ioctl(pty_.master(), FIONREAD, &held) == 0 && held >= 4095 ? full + 1 : 0;
         if (full >= 10) return true;
     }
@@ -480,14 +483,30 @@ bool SimRadio::settleLine(int ms) const {
     const long long deadline = MonotonicMs() + ms;
     for (;;) {
         const plat::SerialTrafficCount t = plat::SerialTraffic(pty_.slavePath());
+        // The count first: a handling that took in the last bytes has
+        // logged their frames once busy_ reads false after it.
+        const std::uint64_t in = in_;
         int pending = 0;
         if (::ioctl(pty_.master(), FIONREAD, &pending) != 0) pending = 0;
-        const bool taken = pending == 0 && !busy_ && in_ >= t.written - baseWritten_;
+        const bool taken = !busy_ && pending == 0 && in >= t.written - baseWritten_;
         // What waits to be read, seen through the spare descriptor: it is
         // there whether or not the program has the port open just now.
         int unread = 0;
         if (::ioctl(pty_.spareSlave(), FIONREAD, &unread) != 0) unread = 0;
         if (taken && t.read - baseRead_ + std::uint64_t(unread) >= out_) return true;
+        if (MonotonicMs() >= deadline) return false;
+        ::poll(nullptr, 0, 1);
+    }
+}
+
+bool SimRadio::settleTaken(int ms) const {
+    const long long deadline = MonotonicMs() + ms;
+    for (;;) {
+        const plat::SerialTrafficCount t = plat::SerialTraffic(pty_.slavePath());
+        const std::uint64_t in = in_;
+        int pending = 0;
+        if (::ioctl(pty_.master(), FIONREAD, &pending) != 0) pending = 0;
+        if (!busy_ && pending == 0 && in >= t.written - baseWritten_ + filled_) return true;
         if (MonotonicMs() >= deadline) return false;
         ::poll(nullptr, 0, 1);
     }

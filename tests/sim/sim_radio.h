@@ -75,6 +75,13 @@ public:
     // pass bytes on a little later than they were written, so the radio
     // being idle alone does not say it. False when the time ran out.
     bool settleLine(int ms = 2000) const;
+    // Waits (real time, at most `ms`) until the radio has taken in and
+    // handled every byte put on the line towards it: what the program wrote
+    // and what stallLine filled it with. Unlike settleLine it does not wait
+    // for anyone to read what the radio wrote back, so it also settles a
+    // line whose program has ended or no longer reads. False when the time
+    // ran out.
+    bool settleTaken(int ms) const;
     std::size_t sent() const { return std::size_t(out_); }
 
     // Radio state (thread-safe). Frequencies in Hz; mode bytes as on the
@@ -178,6 +185,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> busy_{false};  // handling what it read
     std::atomic<std::uint64_t> in_{0}, out_{0};
+    std::atomic<std::uint64_t> filled_{0};  // put on the line by stallLine
     std::uint64_t baseWritten_ = 0, baseRead_ = 0;  // the program's counts on this terminal's number before it was ours
 
     Vfo vfo_[2];
