@@ -118,9 +118,10 @@ constexpr plat::Rect kDefaultRect{};
 constexpr plat::Rect kFirstRect{0, 0, 1024, 720};
 // Whether the start-up arrangement has run: shows before it are its.
 bool g_panelsarranged = false;
-// The client area's size the start-up arrangement went by, until the window
-// manager has given the frame its own (zero after that).
-plat::Point g_provisionalview{};
+// The client area's size the last arrangement went by, and whether the
+// window system has yet to give the frame its size after start.
+plat::Point g_arrangedview{};
+bool g_settling = false;
 }  // namespace
 
 bool ParseMainLocation(const std::string& text, plat::Rect& r) {
@@ -147,9 +148,10 @@ plat::Rect MainRectOnScreen(const plat::Rect& r, const std::vector<plat::Rect>& 
     const plat::Rect* best = &screens[0];
     for (const plat::Rect& s : screens)
         if (shown(s) > shown(*best)) best = &s;
-    if (2 * shown(*best) >= 1LL * r.width() * r.height()) return r;
-    // Mostly off every screen: onto the one it touches most, no larger than it.
     const plat::Rect& s = *best;
+    if (2 * shown(s) >= 1LL * r.width() * r.height() && r.width() <= s.width() && r.height() <= s.height()) return r;
+    // Mostly off every screen or larger than its screen (saved with a larger
+    // one): onto the one it touches most, no larger than it.
     const int w = std::min(r.width(), s.width()), h = std::min(r.height(), s.height());
     const int x = std::clamp(r.left, s.left, s.right - w), y = std::clamp(r.top, s.top, s.bottom - h);
     return {x, y, x + w, y + h};
@@ -333,7 +335,8 @@ int CMainWin::OnCreate() {
     g_mainwin = this;
     g_timerwindow = this;
     g_panelsarranged = false;
-    g_provisionalview = {};
+    g_arrangedview = {};
+    g_settling = true;
     // Nothing toggled yet (a frame made again in one process starts afresh).
     g_lasttoggled = nullptr;
     // A panel shown later moves off the windows it would cover.
@@ -614,8 +617,6 @@ constexpr int kPanelGap = 4;
 constexpr int kFrameMarginX = 8, kFrameMarginY = 60;
 // The menu bar's height before it is built (the frame is made first).
 constexpr int kMenuBarGuess = 24;
-// The least height the settings window is cut to: its page list and a few rows.
-constexpr int kSettingsLeastHeight = 200;
 
 bool Collides(const plat::Rect& r, const std::vector<plat::Rect>& taken) {
     for (const plat::Rect& t : taken)
@@ -657,12 +658,11 @@ long long Overflow(const plat::Rect& r, plat::Point limit) {
     return (1LL << 32) * std::max(0, r.right - right) + std::max(0, r.bottom - bottom);
 }
 
-// How well a place shows on the view `limit`: 0 whole, 1 at least half of
-// it each way, 2 within the view's width, 3 elsewhere.
+// How well a place shows on the view `limit`: 0 whole, 1 within the view's
+// width (the frame scrolls down to it), 2 elsewhere.
 int Showing(const plat::Rect& r, plat::Point limit) {
     if (OnView(r, limit)) return 0;
-    if (r.left <= limit.x - r.width() / 2 && r.top <= limit.y - r.height() / 2) return 1;
-    return Overflow(r, limit) >> 32 == 0 ? 2 : 3;
+    return Overflow(r, limit) >> 32 == 0 ? 1 : 2;
 }
 
 // The free place for a panel the size of `want` right of the frame's left
@@ -686,7 +686,7 @@ bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, i
             const plat::Rect r{x, y, x + w, y + h};
             const int show = Showing(r, limit);
             if ((onViewOnly && show != 0) || Collides(r, taken)) continue;
-            const long long over = show >= 2 ? Overflow(r, limit) : 0, d = Distance(want, x, y);
+            const long long over = show >= 1 ? Overflow(r, limit) : 0, d = Distance(want, x, y);
             const bool better = !found || show < bestShow ||
                                 (show == bestShow && (over < bestOver || (over == bestOver && d < bestDistance))) ||
                                 (show == bestShow && over == bestOver && d == bestDistance &&
@@ -802,10 +802,16 @@ plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit
             lines = n;
         }
     if (!found) {
-        r = PackPanels({SettingsAt(place, most, limit)}, taken, 0, limit)[0];
         // Within the view's width but past its bottom: cut to the room left
-        // where that shows a usable window (its pages scroll the rest).
-        if (r.right <= limit.x && r.bottom > limit.y && limit.y - r.top >= kSettingsLeastHeight) r.bottom = limit.y;
+        // where that shows a usable window (its pages scroll the rest), at
+        // its own place where that is free, else at the one found for it.
+        auto cut = [limit](plat::Rect c) {
+            if (c.right <= limit.x && c.bottom > limit.y && limit.y - c.top >= g_transops->LeastHeight())
+                c.bottom = limit.y;
+            return c;
+        };
+        r = cut(SettingsAt(place, most, limit));
+        if (!OnView(r, limit) || Collides(r, fixed)) r = cut(PackPanels({SettingsAt(place, most, limit)}, taken, 0, limit)[0]);
     }
     g_transops->MoveWindow(r);
     g_transops->Flow(lines, r.width(), r.height());
@@ -865,7 +871,7 @@ plat::Point g_scrolledfrom{};
 void ScrollToPanel(plat::Window* w) {
     plat::ScrollArea* area = g_mainwin->Client();
     if (!area) return;
-    if (g_scrolledto == nullptr) g_scrolledfrom = area->ScrollPos();
+    if (g_scrolledto != w) g_scrolledfrom = area->ScrollPos();
     g_scrolledto = w;
     area->ScrollTo(w->GetWindowRect());
 }
@@ -874,6 +880,18 @@ void ScrollBackFrom(plat::Window* w) {
     if (w != g_scrolledto || !g_mainwin) return;
     g_scrolledto = nullptr;
     if (plat::ScrollArea* area = g_mainwin->Client()) area->ScrollToPos(g_scrolledfrom);
+}
+
+// The frame scrolls to the first window left with no place on the view
+// `view`, or back where all have one. A radio window not whole on view
+// itself keeps the frame where it is: the main working window comes first.
+void ScrollToOffView(plat::Point view) {
+    if (g_radiowindow && g_radiowindow->IsWindowVisible() && !OnView(g_radiowindow->GetWindowRect(), view)) return;
+    plat::Window* off = nullptr;
+    for (plat::Window* w : EmbeddedPanels())
+        if (!off && w != g_radiowindow && w->IsWindowVisible() && !OnView(w->GetWindowRect(), view)) off = w;
+    if (off) ScrollToPanel(off);
+    else if (g_scrolledto) ScrollBackFrom(g_scrolledto);
 }
 }  // namespace
 
@@ -886,19 +904,9 @@ void ArrangeEmbeddedPanels() {
     // the arrangement is made again in what is left.
     const plat::Point now = ClientLimits();
     if (now.x < limit.x || now.y < limit.y) ArrangeIn(now);
+    ScrollToOffView(now);
     g_panelsarranged = true;
-    g_provisionalview = now;
-}
-
-void SettlePanelPlaces() {
-    if (!g_panelsarranged || g_provisionalview.x == 0) return;
-    const plat::Point limit = ClientLimits();
-    if (limit.x == g_provisionalview.x && limit.y == g_provisionalview.y) return;
-    // The frame has its size on the screen now (a window manager maximised
-    // it): the start-up arrangement is checked once more against it.
-    g_provisionalview = {};
-    ArrangeEmbeddedPanels();
-    g_provisionalview = {};
+    g_arrangedview = now;
 }
 
 namespace {
@@ -922,6 +930,31 @@ void PlacePanel(plat::Window* w) {
 // Whether the CW keyboard was a window of its own at the last look.
 bool g_cwwasout = false;
 }  // namespace
+
+void SettlePanelPlaces() {
+    if (!g_panelsarranged) return;
+    const plat::Point limit = ClientLimits();
+    if (limit.x == g_arrangedview.x && limit.y == g_arrangedview.y) return;
+    // The first size after start (a window manager maximised the frame)
+    // arranges the windows again. A later one (the menu bar came, the
+    // operator made the frame smaller) moves only the windows it leaves
+    // past the view that lay whole on it; the radio window stays.
+    if (g_settling) {
+        g_settling = false;
+        return ArrangeEmbeddedPanels();
+    }
+    std::vector<plat::Window*> pushed;
+    for (plat::Window* w : EmbeddedPanels()) {
+        const plat::Rect r = w->GetWindowRect();
+        if (w != g_radiowindow && w->IsWindowVisible() && !w->DraggedByOperator() && OnView(r, g_arrangedview) &&
+            !OnView(r, limit))
+            pushed.push_back(w);
+    }
+    g_arrangedview = limit;
+    if (pushed.empty()) return;
+    for (plat::Window* w : pushed) PlacePanel(w);
+    ScrollToOffView(ClientLimits());
+}
 
 namespace {
 // The radio window shown again comes back at its own place: the panels

@@ -151,8 +151,8 @@ int CheckWindowsVersion();
 // window keeps its size.
 plat::Rect PlaceChildWindow(const plat::Rect& def, const char* location, int limitx, int limity);
 // The main frame's saved rectangle, unchanged when at least half of it lies
-// on one of the `screens`; else moved onto the screen it touches most (the
-// first when none) and cut to its size.
+// on one of the `screens` and it is no larger than that screen; else moved
+// onto the screen it touches most (the first when none) and cut to its size.
 plat::Rect MainRectOnScreen(const plat::Rect& r, const std::vector<plat::Rect>& screens);
 // Places for panels of the wanted rectangles, in order: each keeps its
 // place when it reaches neither above `top` (the menu and control bar) nor
@@ -172,8 +172,9 @@ std::vector<plat::Window*> EmbeddedPanels();
 // at places the operator left stay, the ones at default places go where
 // they cover none. Hidden panels keep theirs (and their saved places).
 void ArrangeEmbeddedPanels();
-// The frame's client area got a size: when it is the first one the window
-// system gave after the start-up arrangement, that arrangement runs again.
+// The frame's client area got a size: the first after start, or one that
+// leaves a window whole on view before past it now, runs the arrangement
+// again in it.
 void SettlePanelPlaces();
 // A panel just shown by a toggle moves off the shown panels when it lies
 // on one; where the view has no room for it, the frame scrolls to it.

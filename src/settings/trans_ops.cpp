@@ -209,6 +209,7 @@ plat::Point CTransOps::SizeFor(int lines) const {
 }
 
 int CTransOps::FewestLines() { return kFewestLines; }
+int CTransOps::LeastHeight() const { return Scaled(0, 0, 0, 80).height(); }
 int CTransOps::MostLines() { return kLines; }
 
 void CTransOps::Flow(int lines, int maxWidth, int maxHeight) {
@@ -216,7 +217,7 @@ void CTransOps::Flow(int lines, int maxWidth, int maxHeight) {
     lines_ = std::clamp(lines, kFewestLines, kLines);
     const plat::Point want = NaturalSize();
     const plat::Rect r = GetWindowRect();
-    const int h = std::min(want.y, std::max(200, maxHeight));
+    const int h = std::min(want.y, std::max(LeastHeight(), maxHeight));
     const int w = std::min(want.x + (h < want.y ? pages_.BarExtent() : 0), std::max(320, maxWidth));
     MoveWindow({r.left, r.top, r.left + w, r.top + h});
     if (lines_ != before && g_settingspage >= 0) ShowPage(g_settingspage);
@@ -258,8 +259,8 @@ void CTransOps::FitWithin(int maxWidth, int maxHeight) {
     // window placed almost off the limits keeps a usable size.
     const plat::Point want = NaturalSize();
     const plat::Rect r = GetWindowRect();
-    constexpr int kLeastWidth = 320, kLeastHeight = 200;
-    const int h = std::min(want.y, std::max(kLeastHeight, maxHeight - std::max(0, r.top)));
+    constexpr int kLeastWidth = 320;
+    const int h = std::min(want.y, std::max(LeastHeight(), maxHeight - std::max(0, r.top)));
     // A page area that scrolls down keeps its width beside the bar.
     const int wide = want.x + (h < want.y ? pages_.BarExtent() : 0);
     const int w = std::min(wide, std::max(kLeastWidth, maxWidth - std::max(0, r.left)));

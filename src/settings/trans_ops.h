@@ -97,6 +97,9 @@ public:
     plat::Point SizeFor(int lines) const;
     static int FewestLines();
     static int MostLines();
+    // The least height the window is cut to: its page list and the two
+    // page buttons beside the page area, which scrolls the rest.
+    int LeastHeight() const;
     int Lines() const { return lines_; }
     // Flows the pages into `lines` lines and gives the window that size,
     // cut at `maxWidth` x `maxHeight` (the page area scrolls the rest).

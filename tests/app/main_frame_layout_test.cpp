@@ -3,6 +3,7 @@
 // whole; the scratch pads after a restart; Help and the Hot Keys box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,14 +62,21 @@ void ExpectPanelsApart(const std::string& when) {
     for (plat::Window* w : EmbeddedPanels())
         if (w->IsWindowVisible()) open.push_back(w);
     ASSERT_EQ(open.size(), 7u) << "radio, settings, sweep, CW keyboard, mirror, recall and scratch pad all open";
-    // The client area scrolls over them all.
+    // The client area scrolls over them all; what it has scrolled past its
+    // edges it hides.
     const plat::Point surface = g_mainwin->Client()->SurfaceSize();
+    const plat::Rect view = plat::ScreenRect(g_mainwin->Client());
+    auto shown = [&view](const plat::Window* w) {
+        const plat::Rect r = plat::ScreenRect(w);
+        return plat::Rect{std::max(r.left, view.left), std::max(r.top, view.top), std::min(r.right, view.right),
+                          std::min(r.bottom, view.bottom)};
+    };
     for (std::size_t i = 0; i < open.size(); ++i) {
         const plat::Rect r = open[i]->GetWindowRect();
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= surface.x && r.bottom <= surface.y)
             << Name(open[i]) << " reaches past the client area's " << surface.x << "x" << surface.y;
         for (const plat::Rect& bar : Bars())
-            EXPECT_FALSE(plat::Intersects(plat::ScreenRect(open[i]), bar)) << Name(open[i]) << " on a bar";
+            EXPECT_FALSE(plat::Intersects(shown(open[i]), bar)) << Name(open[i]) << " on a bar";
         for (std::size_t j = i + 1; j < open.size(); ++j)
             EXPECT_FALSE(plat::Intersects(plat::ScreenRect(open[i]), plat::ScreenRect(open[j])))
                 << Name(open[i]) << " on " << Name(open[j]);
@@ -121,11 +129,12 @@ TEST(MainFramePanels, GivenPlacesStayWhenFreeAndCollisionsMove) {
     EXPECT_EQ(placed[1], (plat::Rect{100, 100, 480, 359}));
     EXPECT_EQ(placed[2], (plat::Rect{921, 64, 1649, 414}));
     EXPECT_EQ(placed[3], (plat::Rect{500, 120, 612, 313}));
-    // Nothing fits on the view: a free place of which half shows each way,
-    // also for one saved on a wider screen; else one within its width.
-    EXPECT_EQ(PackPanels({{0, 0, 300, 100}}, {{0, 60, 250, 400}}, 60, {500, 300})[0], (plat::Rect{254, 64, 554, 164}));
+    // Nothing fits on the view: the free place within its width nearest
+    // the view (the frame scrolls to it), also for one saved on a wider
+    // screen, rather than one of which only a part shows.
+    EXPECT_EQ(PackPanels({{0, 0, 300, 100}}, {{0, 60, 250, 400}}, 60, {500, 300})[0], (plat::Rect{0, 404, 300, 504}));
     EXPECT_EQ(PackPanels({{900, 64, 1200, 164}}, {{0, 60, 250, 400}}, 60, {500, 300})[0],
-              (plat::Rect{254, 64, 554, 164}));
+              (plat::Rect{200, 404, 500, 504}));
     EXPECT_EQ(PackPanels({{300, 64, 900, 164}}, {{0, 60, 250, 400}}, 60, {500, 300})[0],
               (plat::Rect{4, 404, 604, 504}));
 }

@@ -82,17 +82,24 @@ std::string Location(const TestDir& dir, const std::string& section) {
     const std::size_t key = ini.find("LOCATION=", at);
     return at == std::string::npos || key == std::string::npos ? "" : ini.substr(key + 9, 9);
 }
-// At first start the settings window is whole and covers nothing: on view
-// where the screen has room beside the radio window, else under it, where
-// the client area scrolls to it. Every page's rows stand whole in it.
+// At first start the settings window is whole on view and covers nothing:
+// where the screen has room beside the radio window at its size, else under
+// it, cut to the room left there (its pages scroll), so that the frame need
+// not scroll from the radio window. Every page's rows stand whole in it.
 void ExpectSettingsFit(const Screen& screen) {
     ASSERT_TRUE(g_transops->IsWindowVisible());
     const plat::Rect r = g_transops->GetWindowRect(), view = g_mainwin->Client()->GetClientRect();
     ExpectApart(Shown());
-    EXPECT_EQ(r.height(), g_transops->NaturalSize().y);
     EXPECT_EQ(r.width(), g_transops->NaturalSize().x);
-    if (screen.width == 1920) EXPECT_TRUE(r.bottom <= view.bottom && r.right <= view.right);
-    else EXPECT_GE(r.top, g_radiowindow->GetWindowRect().bottom);
+    EXPECT_TRUE(r.bottom <= view.bottom && r.right <= view.right) << "settings window to " << r.right << "," << r.bottom;
+    EXPECT_EQ(g_mainwin->Client()->ScrollPos().y, 0);
+    if (screen.width == 1920) EXPECT_EQ(r.height(), g_transops->NaturalSize().y);
+    else {
+        EXPECT_GE(r.top, g_radiowindow->GetWindowRect().bottom);
+        EXPECT_GE(r.height(), g_transops->LeastHeight());
+        // "Menu Down" whole in it.
+        EXPECT_GE(r.height(), g_transops->Scaled(0, 0, 0, 75).height());
+    }
     for (int page = 0; page < g_settingspagecount; ++page) {
         g_transops->PageList()->Choose(page);
         const auto faults = plat::CheckLayout(g_transops);

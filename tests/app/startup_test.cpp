@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/main_frame.h"
@@ -35,6 +36,12 @@ TEST(Startup, MainLocationParsingAndDesktopCheck) {
     EXPECT_TRUE(MainRectOffDesktop({100, -11, 900, 700}, desk));
     EXPECT_TRUE(MainRectOffDesktop({100, 1080, 900, 1700}, desk));
     EXPECT_TRUE(MainRectOffDesktop({1911, 0, 2500, 700}, desk));
+    // A place on the screen stays; one saved with a larger screen, half on
+    // this one, comes onto it at its size.
+    const std::vector<plat::Rect> small{{0, 0, 1366, 768}};
+    EXPECT_EQ(MainRectOnScreen({100, 50, 900, 700}, small), (plat::Rect{100, 50, 900, 700}));
+    EXPECT_EQ(MainRectOnScreen({0, 0, 1920, 1080}, small), (plat::Rect{0, 0, 1366, 768}));
+    EXPECT_EQ(MainRectOnScreen({0, 0, 1400, 700}, small), (plat::Rect{0, 0, 1366, 700}));
 }
 
 TEST(Startup, MainFrameTitleFontsAndMaximize) {

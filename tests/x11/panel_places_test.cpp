@@ -4,7 +4,8 @@
 // place saved on a wider screen comes within this one's width; the radio window shown again comes back at its
 // own place and the panel shown there meanwhile moves aside; the settings
 // window and Mirror Control dragged to the bottom of the client area are
-// there again after a restart.
+// there again after a restart; places saved on a larger screen come whole
+// onto this one.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -190,7 +191,44 @@ void DraggedPlacesHold(const Screen& s, bool wm) {
     EXPECT_EQ(st.Saved("TX OPTIONS WINDOW", "LOCATION"), settingsAt);
     EXPECT_EQ(st.Saved("MR WINDOW", "LOCATION"), mirrorAt);
 }
+// Places saved on a 1920x1080 screen, started on this one: the frame comes
+// onto the screen, the settings window under the radio window is cut to the
+// room left there, and the sweep panel (right of the radio window there)
+// comes within the view's width below them, whole on the screen: the frame
+// has scrolled to it.
+void PlacesFromALargerScreen(const Screen& s) {
+    SCOPED_TRACE(s.size);
+    XStation st("", true, s.size);
+    std::string ini = st.dir.read("qarv.ini");
+    ini.replace(ini.find("MAXIMIZE=TRUE"), 13, "MAXIMIZE=TRUE\nLOCATION=0000 0000 1920 1080");
+    ini.replace(ini.find("LOCATION=0120 0200"), 18, "LOCATION=0000 0000");
+    ini += "[SWEEP WINDOW]\nVISIBLE=TRUE\nLOCATION=1054 0100\n[TX OPTIONS WINDOW]\nVISIBLE=TRUE\nLOCATION=0014 0552\n";
+    st.dir.write("qarv.ini", ini);
+    ASSERT_TRUE(st.x.ok()) << "no X server: " << st.x.why();
+    ASSERT_TRUE(st.Start());
+    // The sweep's black graph, 4 px below the panel's top, in a column near
+    // the view's right edge (the radio window ends left of it).
+    constexpr unsigned kGraph = 0x000000;
+    constexpr int kSweepWidth = 400, kSweepHeight = 283, kGraphTop = 4;
+    int gx = 0, gy = 0;
+    EXPECT_TRUE(WaitUntil([&] { return st.x.FindColour(s.width - 114, 0, s.height, true, kGraph, &gx, &gy); }))
+        << "no sweep graph on the screen";
+    st.x.Screenshot(Shot("larger-screen", s, true));
+    EXPECT_LE(gy - kGraphTop + kSweepHeight, s.height) << "sweep panel's top at " << gy - kGraphTop;
+    EXPECT_EQ(st.qarv->StopWith(SIGTERM, xtest::kBoundMs), 0);
+    int fx = 0, fy = 0, fr = 0, fb = 0;
+    ASSERT_EQ(std::sscanf(st.Saved("MAIN WINDOW", "LOCATION").c_str(), "%d %d %d %d", &fx, &fy, &fr, &fb), 4);
+    EXPECT_LE(fr - fx, s.width);
+    EXPECT_LE(fb - fy, s.height);
+    int sx = 0, sy = 0, tx = 0, ty = 0;
+    ASSERT_TRUE(ReadPlace(st.Saved("SWEEP WINDOW", "LOCATION"), &sx, &sy));
+    EXPECT_LE(sx + kSweepWidth, s.width) << "sweep panel at " << sx << "," << sy;
+    ASSERT_TRUE(ReadPlace(st.Saved("TX OPTIONS WINDOW", "LOCATION"), &tx, &ty));
+    EXPECT_LT(ty, sy) << "settings window at " << tx << "," << ty;
+}
 }  // namespace
+
+TEST(X11PanelPlaces, PlacesSavedOnALargerScreenComeWholeOnView1366) { PlacesFromALargerScreen(kScreens[0]); }
 
 TEST(X11PanelPlaces, AltKShowsTheCwKeyboardWholeAndOffTheRadioWindow1366) { CwKeyboardShowsWhole(kScreens[0], true); }
 TEST(X11PanelPlaces, AltKShowsTheCwKeyboardWholeAndOffTheRadioWindow1920) { CwKeyboardShowsWhole(kScreens[1], true); }
