@@ -23,6 +23,17 @@ constexpr std::size_t kLongestFrame = 400;
 
 bool ValidMode(std::uint8_t m) { return m <= 0x08 || m == 0x12 || m == 0x13 || m == 0x17; }
 
+// Polls `ready` every millisecond until it holds or `ms` have passed.
+template <class Ready>
+bool WaitUntil(int ms, Ready ready) {
+    const long long deadline = MonotonicMs() + ms;
+    for (;;) {
+        if (ready()) return true;
+        if (MonotonicMs() >= deadline) return false;
+        ::poll(nullptr, 0, 1);
+    }
+}
+
 }  // namespace
 
 long long BcdToHz(const std::uint8_t* five) {
@@ -469,19 +480,15 @@ int SimRadio::transmitting() const {
 }
 
 bool SimRadio::settle(int ms) const {
-    const long long deadline = MonotonicMs() + ms;
-    for (;;) {
+    return WaitUntil(ms, [this] {
         int pending = 0;
         if (::ioctl(pty_.master(), FIONREAD, &pending) != 0) pending = 0;
-        if (pending == 0 && !busy_) return true;
-        if (MonotonicMs() >= deadline) return false;
-        ::poll(nullptr, 0, 1);
-    }
+        return pending == 0 && !busy_;
+    });
 }
 
 bool SimRadio::settleLine(int ms) const {
-    const long long deadline = MonotonicMs() + ms;
-    for (;;) {
+    return WaitUntil(ms, [this] {
         const plat::SerialTrafficCount t = plat::SerialTraffic(pty_.slavePath());
         // The count first: a handling that took in the last bytes has
         // logged their frames once busy_ reads false after it.
@@ -493,23 +500,18 @@ bool SimRadio::settleLine(int ms) const {
         // there whether or not the program has the port open just now.
         int unread = 0;
         if (::ioctl(pty_.spareSlave(), FIONREAD, &unread) != 0) unread = 0;
-        if (taken && t.read - baseRead_ + std::uint64_t(unread) >= out_) return true;
-        if (MonotonicMs() >= deadline) return false;
-        ::poll(nullptr, 0, 1);
-    }
+        return taken && t.read - baseRead_ + std::uint64_t(unread) >= out_;
+    });
 }
 
 bool SimRadio::settleTaken(int ms) const {
-    const long long deadline = MonotonicMs() + ms;
-    for (;;) {
+    return WaitUntil(ms, [this] {
         const plat::SerialTrafficCount t = plat::SerialTraffic(pty_.slavePath());
         const std::uint64_t in = in_;
         int pending = 0;
         if (::ioctl(pty_.master(), FIONREAD, &pending) != 0) pending = 0;
-        if (!busy_ && pending == 0 && in >= t.written - baseWritten_ + filled_) return true;
-        if (MonotonicMs() >= deadline) return false;
-        ::poll(nullptr, 0, 1);
-    }
+        return !busy_ && pending == 0 && in >= t.written - baseWritten_ + filled_;
+    });
 }
 
 void SimRadio::setSwitch(std::uint8_t sub, int value) {
