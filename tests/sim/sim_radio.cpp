@@ -34,6 +34,12 @@ bool WaitUntil(int ms, Ready ready) {
     }
 }
 
+// Bytes waiting to be read on `fd` (0 when it cannot tell).
+int Unread(int fd) {
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
+
 }  // namespace
 
 long long BcdToHz(const std::uint8_t* five) {
@@ -108,14 +114,14 @@ bool SimRadio::stallLine() {
     // The terminal moves bytes across a little after they were written, and
     // may free a little room once more after a first refusal: the line counts
     // as full only when it has refused every byte for ten rounds in a row.
-    for (int round = 0, held = 0, full = 0; round < 500;
+    for (int round = 0, full = 0; round < 500;
          ++round, std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
         bool took = false;
         for (ssize_t n; (n = ::write(pty_.spareSlave(), fill.data(), fill.size())) > 0;) {
             filled_ += std::uint64_t(n);
             took = true;
         }
-        full = !took && ::ioctl(pty_.master(), FIONREAD, &held) == 0 && held >= 4095 ? full + 1 : 0;
+        full = !took && Unread(pty_.master()) >= 4095 ? full + 1 : 0;
         if (full >= 10) return true;
     }
     return false;
@@ -480,37 +486,30 @@ int SimRadio::transmitting() const {
 }
 
 bool SimRadio::settle(int ms) const {
-    return WaitUntil(ms, [this] {
-        int pending = 0;
-        if (::ioctl(pty_.master(), FIONREAD, &pending) != 0) pending = 0;
-        return pending == 0 && !busy_;
-    });
+    return WaitUntil(ms, [this] { return Unread(pty_.master()) == 0 && !busy_; });
+}
+
+bool SimRadio::tookIn(std::uint64_t written) const {
+    // The count first: a handling that took in the last bytes has logged
+    // their frames once busy_ reads false after it.
+    const std::uint64_t in = in_;
+    return !busy_ && Unread(pty_.master()) == 0 && in >= written;
 }
 
 bool SimRadio::settleLine(int ms) const {
     return WaitUntil(ms, [this] {
         const plat::SerialTrafficCount t = plat::SerialTraffic(pty_.slavePath());
-        // The count first: a handling that took in the last bytes has
-        // logged their frames once busy_ reads false after it.
-        const std::uint64_t in = in_;
-        int pending = 0;
-        if (::ioctl(pty_.master(), FIONREAD, &pending) != 0) pending = 0;
-        const bool taken = !busy_ && pending == 0 && in >= t.written - baseWritten_;
         // What waits to be read, seen through the spare descriptor: it is
         // there whether or not the program has the port open just now.
-        int unread = 0;
-        if (::ioctl(pty_.spareSlave(), FIONREAD, &unread) != 0) unread = 0;
-        return taken && t.read - baseRead_ + std::uint64_t(unread) >= out_;
+        return tookIn(t.written - baseWritten_) &&
+               t.read - baseRead_ + std::uint64_t(Unread(pty_.spareSlave())) >= out_;
     });
 }
 
 bool SimRadio::settleTaken(int ms) const {
     return WaitUntil(ms, [this] {
         const plat::SerialTrafficCount t = plat::SerialTraffic(pty_.slavePath());
-        const std::uint64_t in = in_;
-        int pending = 0;
-        if (::ioctl(pty_.master(), FIONREAD, &pending) != 0) pending = 0;
-        return !busy_ && pending == 0 && in >= t.written - baseWritten_ + filled_;
+        return tookIn(t.written - baseWritten_ + filled_);
     });
 }
 

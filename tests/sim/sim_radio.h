@@ -172,6 +172,9 @@ private:
     void writeOut(const Bytes& b);
     int vfoIndex(int vfo) const { return vfo < 0 ? selected_ : (vfo ? 1 : 0); }
 
+    // Idle, nothing unread towards it, and at least `written` bytes taken in.
+    bool tookIn(std::uint64_t written) const;
+
     PtyPair pty_;
     const std::uint8_t address_;
     const long baud_;
