@@ -23,7 +23,9 @@ void CPopOutPanel::OnPaint(plat::PaintContext& pc) { pc.FillRect(GetClientRect()
 
 void CPopOutPanel::OnShowWindow(bool shown) {
     if (shown && shownHook_) shownHook_(this);
-    if (!shown && hiddenHook_) hiddenHook_(this);
+    // Hidden with the frame (minimised) it still counts as shown: only its
+    // own hiding lets a frame scrolled to it scroll back.
+    if (!shown && !IsWindowVisible() && hiddenHook_) hiddenHook_(this);
 }
 
 plat::Rect ScaledRect(int left, int top, int right, int bottom, double sx, double sy) {

@@ -215,6 +215,14 @@ void PlacesFromALargerScreen(const Screen& s) {
         << "no sweep graph on the screen";
     st.x.Screenshot(Shot("larger-screen", s, true));
     EXPECT_LE(gy - kGraphTop + kSweepHeight, s.height) << "sweep panel's top at " << gy - kGraphTop;
+    // Minimised and brought back, the frame stays scrolled to it.
+    const std::string id = std::to_string(st.frame.id);
+    st.x.Run("xdotool windowminimize --sync " + id);
+    st.x.Run("xdotool windowactivate --sync " + id);
+    int ax = 0, ay = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        return st.x.FindColour(s.width - 114, 0, s.height, true, kGraph, &ax, &ay) && ax == gx && ay == gy;
+    })) << "sweep graph at " << ax << "," << ay << ", was at " << gx << "," << gy;
     EXPECT_EQ(st.qarv->StopWith(SIGTERM, xtest::kBoundMs), 0);
     int fx = 0, fy = 0, fr = 0, fb = 0;
     ASSERT_EQ(std::sscanf(st.Saved("MAIN WINDOW", "LOCATION").c_str(), "%d %d %d %d", &fx, &fy, &fr, &fb), 4);
