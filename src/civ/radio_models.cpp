@@ -121,7 +121,7 @@ int ModelCap(const ModelItems& table, int type) {
 }
 
 void FixRadioType() {
-    if (g_radiotype > 25 || g_radiotype < 0) {
+    if (g_radiotype >= kRadioTypes || g_radiotype < 0) {
         // Said, not hidden: the saved number stays as it is until the
         // operator picks a model.
         std::fprintf(stderr, "qarv: \"QARV\" %d is no radio model: running as %s (0)\n", g_radiotype,

@@ -86,7 +86,7 @@ void DropQueuedFrames() {
 // line as it died, or asked for while the port was gone): the off goes
 // out first, whatever happened meanwhile.
 void SendTransmitOffLeftOver() {
-    ArmRadioReleaseFromRecord();
+    NoteRadioPortOpened();
     if (!RadioMayBeKeyed()) return;
     std::uint8_t frame[kCivHeaderLen + 4];
     const int n = BuildCivFrame(frame, {0x1C, 0x00, 0x00});
@@ -214,6 +214,7 @@ int WriteRadioPort(const std::uint8_t* data, int length) {
     const int written = plat::SerialWrite(g_radioport, data, length);
     const int err = plat::SerialWriteError();
     if (written > 4) g_lastwrittencmd = data[4];
+    if (written == length) NoteFrameWritten(data, length);
     if (written >= 0 || !plat::SerialDeviceGone(err)) {
         g_gonewrites = 0;
         return written;

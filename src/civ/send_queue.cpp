@@ -245,7 +245,6 @@ void sendq() {
     if (written < 0) WriteTracef("WriteFile error %ld, %04x", long(err), unsigned(err));
 
     if (written == length) {
-        NoteFrameWritten(frame, length);
         if (CivTracing()) {
             WriteTracef("really Send depth %d, length %d, allowed %d, putq %d, getq %d", g_qdepth, length,
                         g_allowed, g_putq, g_getq);

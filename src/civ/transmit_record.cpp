@@ -78,6 +78,11 @@ void NotePumpTick() {
     SetRadioKey(RadioKey::Unkeyed);
 }
 
+void NoteRadioPortOpened() {
+    if (g_radiokey == RadioKey::OffWritten) g_radiokey = RadioKey::Keyed;
+    ArmRadioReleaseFromRecord();
+}
+
 bool RadioMayBeKeyed() { return g_radiokey != RadioKey::Unkeyed; }
 
 void ResetTransmitRecord() {

@@ -23,6 +23,9 @@ void NoteFrameRead(const std::uint8_t* frame, int length, bool echo);
 // A pump period has passed with the port up (a radio that neither echoes
 // nor answers has taken a transmit-off written a period ago).
 void NotePumpTick();
+// The radio's port was opened again: a transmit-off written into the port
+// before is not known to have been taken, and is owed once more.
+void NoteRadioPortOpened();
 // True while the radio may be keyed by what we wrote: a key-on went out and
 // no transmit-off has been taken since.
 bool RadioMayBeKeyed();

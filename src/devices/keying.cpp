@@ -305,12 +305,24 @@ void ReleaseAllKeying(const char* why) {
     SendKeyer(0x00);
     DropLines(g_pttport, true, true);
     DropLines(g_radioport, true, true);
-    if (g_ppkeying) outportb(kLptKeyPort, kLptKeyUp);
+    if (g_ppkeying || (KeyedLines() & kKeyByLpt)) outportb(kLptKeyPort, kLptKeyUp);
     if (g_client && g_linkstate == 3) SendRemoteKey(0);
     NoteLineKeyed(~0u, false);
     g_keyedlineport = nullptr;
     DisarmReleasesButTheRadioFrame();
     releasing = false;
+}
+
+void SetClientPttLine(bool on) {
+    // The close holds the transmitter: the client's line may only drop.
+    on = on && !TransmitterHeld();
+    if (g_pttport == plat::kInvalidPort) return;
+    SetRTS(on ? 1 : 0, g_pttport);
+    NoteLineKeyed(kKeyByRts, on);
+    if (on)
+        ArmLineRelease(fatal::kKeyLines, g_pttport, true, false);
+    else if (!(KeyedLines() & (kKeyByRts | kKeyByDtr)))
+        fatal::Disarm(fatal::kKeyLines);
 }
 
 void HoldKeyingOff(bool hold) { HoldTransmitter(hold); }

@@ -66,6 +66,9 @@ bool PulseKeyingTick();
 // identification. Traces `why`. Used on a drop of the remote link, at close
 // and when a port is lost.
 void ReleaseAllKeying(const char* why);
+// A logged-on client's PTT line (RTS of the PTT port), noted in the
+// transmitter record; the close's hold lets it only drop.
+void SetClientPttLine(bool on);
 // While held (the program is closing) keyon keys nothing: no key-on may
 // follow the close's transmit-off.
 void HoldKeyingOff(bool hold);

@@ -226,8 +226,7 @@ void ProcessClientMessage(const std::uint8_t* p, int n, int type) {
         if (p[0] == 1) keyon();
         else keyoff();
         break;
-    // The close holds the transmitter: the client's line may only drop.
-    case kMsgPttLine: SetRTS(p[0] == 1 && !TransmitterHeld() ? 1 : 0, g_pttport); break;
+    case kMsgPttLine: SetClientPttLine(p[0] == 1); break;
     case kMsgTuner:
         g_ldgrtspulse = p[n - 1];
         WriteTrace("from ldg client");

@@ -73,9 +73,8 @@ struct Transfer {
     bool lineWritten = false;
     bool guessed = false;   // the channel's frequency is the one before it
     // The radio answers a blank channel with NG (FA), so the channels it
-    // refused are the blank ones; without it a channel that kept the
-    // previous frequency is taken as blank.
-    bool answersBlank = false;
+    // refused are the blank ones; a radio that refused none is taken to
+    // leave a blank channel at the previous frequency.
     std::set<std::pair<int, int>> refused;     // bank, channel
     std::set<std::pair<int, int>> outOfRange;  // bank, channel: frequency not covered
     int unanswered = 0;  // channels the radio gave no line for
@@ -141,7 +140,7 @@ void ComposeSave(std::string& note) {
     g_xfer.lines = 0;
     for (const SavedRow& r : g_xfer.rows) {
         if (r.channel && g_xfer.refused.count({r.bank, r.channel})) continue;
-        if (r.channel && r.guessed && !g_xfer.answersBlank) {
+        if (r.channel && r.guessed && g_xfer.refused.empty()) {
             ++guessedBlank;
             continue;
         }
@@ -649,7 +648,6 @@ void MemorySaveFilterWidth(int hz) {
 void MemorySaveRefused() {
     if (!g_xfer.saving || g_savemem < 1 || (g_memstate != kSaveAsk && g_memstate != kSaveNext)) return;
     WriteTracef("channel %d refused: blank", g_savemem);
-    g_xfer.answersBlank = true;
     g_xfer.refused.insert({BankOfChannel(), g_savemem});
 }
 

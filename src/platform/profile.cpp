@@ -486,6 +486,22 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
         drop();
         return Failed(error, what, err);
     };
+    // Looks at the name once more: `changed` when it now leads to another
+    // file (or none), which the new file then replaces as the first one.
+    auto lookAgain = [&](bool& changed) {
+        struct stat now {};
+        bool there = false;
+        if (!LookAtTarget(dir, name, now, there, path, error)) return drop(), false;
+        changed = there != replacing || (there && (now.st_dev != old.st_dev || now.st_ino != old.st_ino));
+        replacing = there;
+        old = now;
+        if (replacing && !MaySaveInFolder(dir, &why)) {
+            if (error) *error = why;
+            return drop(), false;
+        }
+        if (replacing && !KeepAttributes(fd, old)) return fail("cannot keep the file's permissions", errno);
+        return true;
+    };
     if (replacing && !KeepAttributes(fd, old)) return fail("cannot keep the file's permissions", errno);
     const char* p = data.data();
     std::size_t left = data.size();
@@ -521,29 +537,21 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
             }
         } else if (errno == EINVAL || errno == ENOSYS) {
             // A file system without these renames: the plain one, after one more look.
-            struct stat now {};
-            bool there = false;
-            if (!LookAtTarget(dir, name, now, there, path, error)) return drop(), false;
-            if (there != replacing || (there && (now.st_dev != old.st_dev || now.st_ino != old.st_ino))) {
-                replacing = there;
-                old = now;
-                if (replacing && !KeepAttributes(fd, old)) return fail("cannot keep the file's permissions", errno);
-                continue;
-            }
+            bool changed = false;
+            if (!lookAgain(changed)) return false;
+            if (changed) continue;
             if (::renameat(dir, tmp.c_str(), dir, name.c_str()) != 0) return fail("cannot replace the file", errno);
             break;
         } else if (errno != ENOENT && errno != EEXIST) {
             return fail("cannot replace the file", errno);
         }
         // Something else holds the name now: look at it again.
-        struct stat now {};
-        bool there = false;
-        if (!LookAtTarget(dir, name, now, there, path, error)) return drop(), false;
-        replacing = there;
-        old = now;
-        if (replacing && !KeepAttributes(fd, old)) return fail("cannot keep the file's permissions", errno);
+        bool changed = false;
+        if (!lookAgain(changed)) return false;
     }
-    if (::close(fd) != 0) return Failed(error, "cannot write", errno);
+    // Written and synced above, and in place now: a failing close cannot
+    // undo the save.
+    ::close(fd);
     SyncDirectory(dir);
     return true;
 }
