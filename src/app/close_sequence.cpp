@@ -318,7 +318,6 @@ void CMainWin::OnExitTimer() {
     // The last chance for a transmit-off the pump could not write: once the
     // port is closed nothing can release the radio.
     g_keyedatexit = !TransmitterReleased(g_unreleased);
-    if (g_keyedatexit) WriteTrace("transmitter not released: " + g_unreleased);
     plat::SerialClose(g_radioport);
     plat::SerialClose(g_pegasusport);
     if (g_yaltport != plat::kInvalidPort) {
@@ -376,7 +375,6 @@ bool EndOnDisplayLost() {
     ReleaseAllKeying("display lost");
     std::string unreleased;
     const bool released = TransmitterReleased(unreleased);
-    if (!released) WriteTrace("transmitter not released: " + unreleased);
     RecordWindowPlaces();
     WriteTrace("calling saveoper\n");
     saveoper();

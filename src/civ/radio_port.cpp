@@ -89,7 +89,7 @@ void SendTransmitOffLeftOver() {
     NoteRadioPortOpened();
     if (!RadioMayBeKeyed()) return;
     std::uint8_t frame[kCivHeaderLen + 4];
-    const int n = BuildCivFrame(frame, {0x1C, 0x00, 0x00});
+    const int n = BuildTransmitFrame(frame, false);
     WriteTrace("transmit-off sent again");
     putq(frame, n);
     PromoteNewestFrame();

@@ -44,6 +44,10 @@ void SetRadioKey(RadioKey k) {
 bool IsTransmitOn(const std::uint8_t* frame, int length) { return BodyIs(frame, length, 0x1C, 0x00, 0x01); }
 bool IsTransmitOff(const std::uint8_t* frame, int length) { return BodyIs(frame, length, 0x1C, 0x00, 0x00); }
 
+int BuildTransmitFrame(std::uint8_t* frame, bool on) {
+    return BuildCivFrame(frame, {0x1C, 0x00, std::uint8_t(on ? 0x01 : 0x00)});
+}
+
 bool StartsTransmission(const std::uint8_t* frame, int length) {
     int n = 0;
     const std::uint8_t* body = Body(frame, length, n);
@@ -113,6 +117,6 @@ void ArmRadioReleaseFromRecord() {
         return;
     }
     std::uint8_t frame[kCivHeaderLen + 4];
-    const int n = BuildCivFrame(frame, {0x1C, 0x00, 0x00});
+    const int n = BuildTransmitFrame(frame, false);
     fatal::Arm(fatal::kRadioFrame, g_radioport, frame, n);
 }

@@ -10,6 +10,9 @@
 // CI-V transmit frames: FE FE to from 1C 00 01 / 00 FD.
 bool IsTransmitOn(const std::uint8_t* frame, int length);
 bool IsTransmitOff(const std::uint8_t* frame, int length);
+// Builds the CI-V transmit frame 1C 00 01 (`on`) or 1C 00 00 into `frame`
+// (room for kCivHeaderLen + 4 bytes); its length.
+int BuildTransmitFrame(std::uint8_t* frame, bool on);
 // A frame that makes the radio send: a key-on, a tune start (1C 01 02) or
 // a CW text (17).
 bool StartsTransmission(const std::uint8_t* frame, int length);

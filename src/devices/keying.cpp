@@ -93,7 +93,7 @@ void DisarmReleasesButTheRadioFrame() {
 // no port, a client without its link).
 bool SendTransmit(std::uint8_t on) {
     std::uint8_t frame[kCivHeaderLen + 4];
-    return sendtoradio(frame, BuildCivFrame(frame, {0x1C, 0x00, on}));
+    return sendtoradio(frame, BuildTransmitFrame(frame, on != 0));
 }
 
 // The key-on just sent did not go: refused (a full queue, the radio's port
@@ -101,7 +101,7 @@ bool SendTransmit(std::uint8_t on) {
 // station keys by other means (no radio port, the raw mode's filter).
 bool KeyOnRefused() {
     std::uint8_t frame[kCivHeaderLen + 4];
-    const int n = BuildCivFrame(frame, {0x1C, 0x00, 0x01});
+    const int n = BuildTransmitFrame(frame, true);
     if (g_client) return true;
     return !plat::IsNoPortName(g_comport) && PassesSendFilter(frame, n);
 }
@@ -337,10 +337,13 @@ bool TransmitterReleased(std::string& why) {
     // (lost and not back): nothing can reach it now.
     const bool portGone = RadioMayBeKeyed() && g_radioport == plat::kInvalidPort;
     ArmRadioReleaseFromRecord();
-    const bool ok = fatal::ReleaseArmed(why);
-    if (!portGone) return ok;
-    why = "the radio's transmit-off frame not written (its port was closed)" + (why.empty() ? "" : "; " + why);
-    return false;
+    bool ok = fatal::ReleaseArmed(why);
+    if (portGone) {
+        why = "the radio's transmit-off frame not written (its port was closed)" + (why.empty() ? "" : "; " + why);
+        ok = false;
+    }
+    if (!ok) WriteTrace("transmitter not released: " + why);
+    return ok;
 }
 
 void RestoreAfterIdentification(bool viaKeyer) {

@@ -77,7 +77,7 @@ void HoldKeyingOff(bool hold);
 void StartKeying();
 // At the end of a close: a transmit-off that has not reached the radio's
 // line is tried once more. False, with what could not be done and why, when
-// the transmitter may still be keyed.
+// the transmitter may still be keyed (traced too).
 bool TransmitterReleased(std::string& why);
 
 // VFO A back to the mode and frequency before an automatic identification.

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -224,7 +225,10 @@ TEST(AtomicSave, AFifoSwappedInAtTheNameMeanwhileIsNeverOpenedNorReplaced) {
         }
     });
     int saved = 0;
-    for (int i = 0; i < 100000 && saved < 200; ++i) {
+    // Bounded by time, not tries: saves refused while the FIFO sits at the
+    // name come fast, however long the swapper is kept off the processor.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; saved < 200 && std::chrono::steady_clock::now() < deadline; ++i) {
         plat::ReadWholeFile(ini);
         saved += plat::WriteFileAtomic(ini, "[S]\nk=" + std::to_string(i) + "\n");
     }
