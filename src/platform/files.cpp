@@ -67,6 +67,13 @@ bool ResolveLinks(const std::string& path, std::string& real) {
     return false;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool NamesFile(int dir, const char* name, int fd) {
+    struct stat named {}, held {};
+    return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 && SameFile(named, held);
+}
+
 namespace {
 constexpr char kTempMark[] = ".qarv-tmp-";
 constexpr std::size_t kTempMarkLength = sizeof kTempMark - 1;
@@ -142,7 +149,7 @@ bool IsStaleTemp(const std::string& path) {
     struct flock who {};
     who.l_type = F_WRLCK;
     who.l_whence = SEEK_SET;
-    const bool stale = ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
+    const bool stale = ::fstat(fd, &now) == 0 && SameFile(now, st) &&
                        ::fcntl(fd, F_OFD_GETLK, &who) == 0 && who.l_type == F_UNLCK;
     ::close(fd);
     return stale;

@@ -107,7 +107,7 @@ int OpenRegularAt(FolderFile& file, int flags, const std::string& path, std::str
         ::close(at);
         if (fd < 0) return Failed(error, "cannot open", err), -1;
         struct stat now {};
-        if (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+        if (::fstat(fd, &now) != 0 || !SameFile(now, st)) {
             ::close(fd);
             return Failed(error, "cannot open", EAGAIN), -1;
         }
@@ -473,11 +473,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     if (fd < 0) return Failed(error, "cannot create the temporary file", errno);
     // The temporary name is let go of only while it still names this
     // save's own file: what a swap left there instead is kept.
-    auto ours = [&] {
-        struct stat mine {}, there {};
-        return ::fstat(fd, &mine) == 0 && ::fstatat(dir, tmp.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-               mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
-    };
+    auto ours = [&] { return NamesFile(dir, tmp.c_str(), fd); };
     auto drop = [&] {
         if (ours()) ::unlinkat(dir, tmp.c_str(), 0);
         ::close(fd);
@@ -492,7 +488,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
         struct stat now {};
         bool there = false;
         if (!LookAtTarget(dir, name, now, there, path, error)) return drop(), false;
-        changed = there != replacing || (there && (now.st_dev != old.st_dev || now.st_ino != old.st_ino));
+        changed = there != replacing || (there && !SameFile(now, old));
         replacing = there;
         old = now;
         if (replacing && !MaySaveInFolder(dir, &why)) {
@@ -525,8 +521,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
         if (::renameat2(dir, tmp.c_str(), dir, name.c_str(), how) == 0) {
             if (!replacing) break;
             struct stat out {};
-            if (::fstatat(dir, tmp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && out.st_dev == old.st_dev &&
-                out.st_ino == old.st_ino) {
+            if (::fstatat(dir, tmp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(out, old)) {
                 ::unlinkat(dir, tmp.c_str(), 0);
                 break;
             }
