@@ -21,6 +21,10 @@ bool SameFile(const struct stat& a, const struct stat& b);
 // True while `name` in the open folder `dir` (a link not followed) is the
 // file open as `fd`.
 bool NamesFile(int dir, const char* name, int fd);
+// An open-file-description write lock on the whole of the file open as `fd`:
+// F_OFD_SETLK takes it, F_OFD_GETLK asks what stands in its way (`holder`
+// gets that lock's type, F_UNLCK for none). The fcntl's result, with errno.
+int OfdWriteLock(int fd, int cmd, int* holder = nullptr);
 // A fresh name for a temporary file of `file`: "<file>.qarv-tmp-" and 16
 // random hex digits. Nobody can know it in advance, and no editor or other
 // program makes such a name, so start-up can tell a killed save's leftover

@@ -70,10 +70,7 @@ int TakeLockFileOnce(int dir, int& out, std::string& why) {
     if (st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
     // A few rounds: a holder may let go between the two questions below.
     for (int round = 0; round < 3; ++round) {
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
+        if (OfdWriteLock(fd, F_OFD_SETLK) == 0) {
             // Locked only if the name still leads to this file: one removed
             // or replaced meanwhile locks nobody out.
             if (NamesFile(dir, kFolderLockFile, fd)) {
@@ -90,14 +87,12 @@ int TakeLockFileOnce(int dir, int& out, std::string& why) {
             break;
         }
         // Another copy holds a write lock; anything else is not one of ours.
-        struct flock who {};
-        who.l_type = F_WRLCK;
-        who.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_GETLK, &who) != 0 || who.l_type == F_WRLCK) {
+        int holder = F_UNLCK;
+        if (OfdWriteLock(fd, F_OFD_GETLK, &holder) != 0 || holder == F_WRLCK) {
             ::close(fd);
             return 0;
         }
-        if (who.l_type == F_RDLCK) {
+        if (holder == F_RDLCK) {
             why = std::string(kFolderLockFile) + ": held open for reading by another program";
             break;
         }
