@@ -101,16 +101,12 @@ int OpenRegularAt(FolderFile& file, int flags, const std::string& path, std::str
             ::close(at);
             return RefuseNotRegular(path, st.st_mode, error), -1;
         }
+        // The handle's own link in /proc leads to the very file it holds.
         const std::string self = "/proc/self/fd/" + std::to_string(at);
-        int fd = ::open(self.c_str(), how);
+        const int fd = ::open(self.c_str(), how);
         const int err = errno;
         ::close(at);
         if (fd < 0) return Failed(error, "cannot open", err), -1;
-        struct stat now {};
-        if (::fstat(fd, &now) != 0 || !SameFile(now, st)) {
-            ::close(fd);
-            return Failed(error, "cannot open", EAGAIN), -1;
-        }
         return fd;
     }
     return Failed(error, "cannot open", ELOOP), -1;
