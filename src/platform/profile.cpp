@@ -589,12 +589,17 @@ std::optional<std::string> ReadOpenFile(int fd, std::size_t limit, bool bound, s
     }
     return data;
 }
+
+// OpenRegularAt for the file at `path`, reached as the saves reach it.
+int OpenRegular(const std::string& path, int flags, std::string* error) {
+    FolderFile file(path);
+    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), -1;
+    return OpenRegularAt(file, flags, path, error);
+}
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, std::string* error) {
-    FolderFile file(path);
-    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), std::nullopt;
-    const int fd = OpenRegularAt(file, O_RDONLY, path, error);
+    const int fd = OpenRegular(path, O_RDONLY, error);
     if (fd < 0) return std::nullopt;
     return ReadOpenFile(fd, limit, false, error);
 }
@@ -602,20 +607,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
 std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t bound, std::string* error,
                                            bool* tooLarge) {
     if (tooLarge) *tooLarge = false;
-    FolderFile file(path);
-    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), std::nullopt;
-    const int fd = OpenRegularAt(file, O_RDONLY, path, error);
+    const int fd = OpenRegular(path, O_RDONLY, error);
     if (fd < 0) return std::nullopt;
     return ReadOpenFile(fd, bound, true, error, tooLarge);
 }
 
 std::FILE* OpenRegularFile(const std::string& path, OpenFor how, std::string* error) {
-    FolderFile file(path);
-    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), nullptr;
     const int flags = how == OpenFor::Read     ? O_RDONLY
                       : how == OpenFor::Append ? O_WRONLY | O_CREAT | O_APPEND
                                                : O_WRONLY | O_CREAT;
-    const int fd = OpenRegularAt(file, flags, path, error);
+    const int fd = OpenRegular(path, flags, error);
     if (fd < 0) return nullptr;
     // Emptied only once it is known to be a regular file.
     if (how == OpenFor::Fresh && ::ftruncate(fd, 0) != 0) {
