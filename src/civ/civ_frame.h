@@ -57,6 +57,8 @@ void LevelToBcd(int value, std::uint8_t* out);
 // 0..99 as one BCD byte ("%02d"), clamped.
 std::uint8_t ByteToBcd(int value);
 
+// The ModeChar of DV (D-STAR voice), the radio's own mode byte for it.
+constexpr char kDv = 0x17;
 // The radio's mode byte for a ModeChar, by the running model.
 std::uint8_t CivModeByte(int modeChar);
 // The same by explicit model traits.

@@ -21,7 +21,6 @@
 int g_passbandpending = 0;
 
 namespace {
-constexpr int kDv = 0x17;
 constexpr unsigned kPassbandMs = 300;
 int g_lastpassbandfilter = -1;  // filter index of the last passband sent
 int g_lastpassbandshift = 0;    // PBT shift of the last passband sent

@@ -48,7 +48,6 @@ constexpr int kFlagsAt = 5, kTxAt = 23, kNameAt = 40, kEndAt = 49;
 constexpr unsigned kStartMs = 200;
 
 enum State { kSaveNext = 1, kSaveAsk = 2, kRestoreLine = 5, kRestoreStore = 6, kEnd = 7, kRestoreName = 8 };
-constexpr char kDv = 0x17;
 
 // A save's line: a bank line, or a channel's line with what the program
 // knows of the channel.

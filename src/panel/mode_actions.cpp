@@ -6,6 +6,7 @@
 
 #include "base/panel_options.h"
 #include "civ/band_table.h"
+#include "civ/civ_frame.h"
 #include "civ/civ_options.h"
 #include "civ/filter_widths.h"
 #include "civ/frequency_state.h"
@@ -17,7 +18,6 @@
 #include "platform/window.h"
 
 namespace {
-constexpr char kDv = 0x17;
 constexpr unsigned kCwKeyboard = 5019;       // the main frame opens or closes the CW keyboard
 constexpr unsigned kSpeechProcessor = 509;   // the main frame toggles the speech processor
 constexpr unsigned kManualMode = 238, kDataMode = 597;

@@ -4,6 +4,7 @@
 
 #include "base/panel_options.h"
 #include "civ/band_table.h"
+#include "civ/civ_frame.h"
 #include "civ/civ_options.h"
 #include "civ/frequency_state.h"
 #include "civ/polling.h"
@@ -34,7 +35,6 @@ constexpr unsigned IDC_STEPB_SHOW = 5056;
 constexpr unsigned IDC_MAIN_SUB_SLIDERS = 2508;
 constexpr unsigned IDC_DUAL_LABEL = 9319;
 constexpr int kVfoA = 0, kVfoB = 1;
-constexpr char kDv = 0x17;
 
 // Whole hertz: repeated steps must not drift by binary rounding.
 double WholeHz(double mhz) { return std::round(mhz * 1000000.0) / 1000000.0; }

@@ -67,6 +67,22 @@ bool ResolveLinks(const std::string& path, std::string& real) {
     return false;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool NamesFile(int dir, const char* name, int fd) {
+    struct stat named {}, held {};
+    return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 && SameFile(named, held);
+}
+
+int OfdWriteLock(int fd, int cmd, int* holder) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const int rc = ::fcntl(fd, cmd, &fl);
+    if (holder) *holder = fl.l_type;
+    return rc;
+}
+
 namespace {
 constexpr char kTempMark[] = ".qarv-tmp-";
 constexpr std::size_t kTempMarkLength = sizeof kTempMark - 1;
@@ -102,10 +118,7 @@ int CreateTempFile(int dir, const std::string& name, unsigned mode, std::string&
                                 mode_t(mode));
         if (fd < 0 && (errno == EEXIST || errno == EINTR)) continue;  // someone else's: never ours
         if (fd < 0) return -1;
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        if (OfdWriteLock(fd, F_OFD_SETLK) != 0) {
             const int err = errno;
             ::close(fd);
             ::unlinkat(dir, tmp.c_str(), 0);
@@ -139,11 +152,9 @@ bool IsStaleTemp(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat now {};
-    struct flock who {};
-    who.l_type = F_WRLCK;
-    who.l_whence = SEEK_SET;
-    const bool stale = ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
-                       ::fcntl(fd, F_OFD_GETLK, &who) == 0 && who.l_type == F_UNLCK;
+    int holder = F_WRLCK;
+    const bool stale = ::fstat(fd, &now) == 0 && SameFile(now, st) && OfdWriteLock(fd, F_OFD_GETLK, &holder) == 0 &&
+                       holder == F_UNLCK;
     ::close(fd);
     return stale;
 }

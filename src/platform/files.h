@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace plat {
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& dir);
@@ -14,6 +16,15 @@ long long FileSize(const std::string& path);  // -1 when missing
 // is no link; relative links are taken from the link's folder). False when
 // the chain loops or cannot be read.
 bool ResolveLinks(const std::string& path, std::string& real);
+// True when `a` and `b` describe the same file (device and inode).
+bool SameFile(const struct stat& a, const struct stat& b);
+// True while `name` in the open folder `dir` (a link not followed) is the
+// file open as `fd`.
+bool NamesFile(int dir, const char* name, int fd);
+// An open-file-description write lock on the whole of the file open as `fd`:
+// F_OFD_SETLK takes it, F_OFD_GETLK asks what stands in its way (`holder`
+// gets that lock's type, F_UNLCK for none). The fcntl's result, with errno.
+int OfdWriteLock(int fd, int cmd, int* holder = nullptr);
 // A fresh name for a temporary file of `file`: "<file>.qarv-tmp-" and 16
 // random hex digits. Nobody can know it in advance, and no editor or other
 // program makes such a name, so start-up can tell a killed save's leftover

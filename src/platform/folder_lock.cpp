@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace plat {
 namespace {
 // A folder this copy holds: the folder itself, and its lock file open for
@@ -34,15 +36,6 @@ void Release(Held& h) {
 }
 
 std::string Why(int err) { return std::string(kFolderLockFile) + ": " + std::strerror(err); }
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// True while the folder's qarv.lock (not followed) is the file open as `fd`.
-bool NamesLockFile(int dir, int fd) {
-    struct stat named {}, held {};
-    return ::fstatat(dir, kFolderLockFile, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
-           SameFile(named, held);
-}
 
 constexpr int kNameMoved = 2;
 
@@ -77,13 +70,10 @@ int TakeLockFileOnce(int dir, int& out, std::string& why) {
     if (st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
     // A few rounds: a holder may let go between the two questions below.
     for (int round = 0; round < 3; ++round) {
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
+        if (OfdWriteLock(fd, F_OFD_SETLK) == 0) {
             // Locked only if the name still leads to this file: one removed
             // or replaced meanwhile locks nobody out.
-            if (NamesLockFile(dir, fd)) {
+            if (NamesFile(dir, kFolderLockFile, fd)) {
                 out = fd;
                 return 1;
             }
@@ -97,14 +87,12 @@ int TakeLockFileOnce(int dir, int& out, std::string& why) {
             break;
         }
         // Another copy holds a write lock; anything else is not one of ours.
-        struct flock who {};
-        who.l_type = F_WRLCK;
-        who.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_GETLK, &who) != 0 || who.l_type == F_WRLCK) {
+        int holder = F_UNLCK;
+        if (OfdWriteLock(fd, F_OFD_GETLK, &holder) != 0 || holder == F_WRLCK) {
             ::close(fd);
             return 0;
         }
-        if (who.l_type == F_RDLCK) {
+        if (holder == F_RDLCK) {
             why = std::string(kFolderLockFile) + ": held open for reading by another program";
             break;
         }
@@ -258,7 +246,7 @@ void KeepFolderLocks() {
     for (Held& h : g_held) {
         // A folder that could not be locked at start runs unlocked, as it said.
         if (h.path < 0 || h.lock < 0) continue;
-        if (h.state == FolderLock::Taken && NamesLockFile(h.path, h.lock)) continue;
+        if (h.state == FolderLock::Taken && NamesFile(h.path, kFolderLockFile, h.lock)) continue;
         int fd = -1;
         std::string why;
         const int got = TakeLockFile(h.path, fd, why);

@@ -101,16 +101,12 @@ int OpenRegularAt(FolderFile& file, int flags, const std::string& path, std::str
             ::close(at);
             return RefuseNotRegular(path, st.st_mode, error), -1;
         }
+        // The handle's own link in /proc leads to the very file it holds.
         const std::string self = "/proc/self/fd/" + std::to_string(at);
-        int fd = ::open(self.c_str(), how);
+        const int fd = ::open(self.c_str(), how);
         const int err = errno;
         ::close(at);
         if (fd < 0) return Failed(error, "cannot open", err), -1;
-        struct stat now {};
-        if (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
-            ::close(fd);
-            return Failed(error, "cannot open", EAGAIN), -1;
-        }
         return fd;
     }
     return Failed(error, "cannot open", ELOOP), -1;
@@ -473,11 +469,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     if (fd < 0) return Failed(error, "cannot create the temporary file", errno);
     // The temporary name is let go of only while it still names this
     // save's own file: what a swap left there instead is kept.
-    auto ours = [&] {
-        struct stat mine {}, there {};
-        return ::fstat(fd, &mine) == 0 && ::fstatat(dir, tmp.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-               mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
-    };
+    auto ours = [&] { return NamesFile(dir, tmp.c_str(), fd); };
     auto drop = [&] {
         if (ours()) ::unlinkat(dir, tmp.c_str(), 0);
         ::close(fd);
@@ -492,7 +484,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
         struct stat now {};
         bool there = false;
         if (!LookAtTarget(dir, name, now, there, path, error)) return drop(), false;
-        changed = there != replacing || (there && (now.st_dev != old.st_dev || now.st_ino != old.st_ino));
+        changed = there != replacing || (there && !SameFile(now, old));
         replacing = there;
         old = now;
         if (replacing && !MaySaveInFolder(dir, &why)) {
@@ -525,8 +517,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
         if (::renameat2(dir, tmp.c_str(), dir, name.c_str(), how) == 0) {
             if (!replacing) break;
             struct stat out {};
-            if (::fstatat(dir, tmp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && out.st_dev == old.st_dev &&
-                out.st_ino == old.st_ino) {
+            if (::fstatat(dir, tmp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(out, old)) {
                 ::unlinkat(dir, tmp.c_str(), 0);
                 break;
             }
@@ -598,12 +589,17 @@ std::optional<std::string> ReadOpenFile(int fd, std::size_t limit, bool bound, s
     }
     return data;
 }
+
+// OpenRegularAt for the file at `path`, reached as the saves reach it.
+int OpenRegular(const std::string& path, int flags, std::string* error) {
+    FolderFile file(path);
+    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), -1;
+    return OpenRegularAt(file, flags, path, error);
+}
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, std::string* error) {
-    FolderFile file(path);
-    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), std::nullopt;
-    const int fd = OpenRegularAt(file, O_RDONLY, path, error);
+    const int fd = OpenRegular(path, O_RDONLY, error);
     if (fd < 0) return std::nullopt;
     return ReadOpenFile(fd, limit, false, error);
 }
@@ -611,20 +607,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
 std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t bound, std::string* error,
                                            bool* tooLarge) {
     if (tooLarge) *tooLarge = false;
-    FolderFile file(path);
-    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), std::nullopt;
-    const int fd = OpenRegularAt(file, O_RDONLY, path, error);
+    const int fd = OpenRegular(path, O_RDONLY, error);
     if (fd < 0) return std::nullopt;
     return ReadOpenFile(fd, bound, true, error, tooLarge);
 }
 
 std::FILE* OpenRegularFile(const std::string& path, OpenFor how, std::string* error) {
-    FolderFile file(path);
-    if (!file.ok()) return Failed(error, "cannot reach the folder", errno), nullptr;
     const int flags = how == OpenFor::Read     ? O_RDONLY
                       : how == OpenFor::Append ? O_WRONLY | O_CREAT | O_APPEND
                                                : O_WRONLY | O_CREAT;
-    const int fd = OpenRegularAt(file, flags, path, error);
+    const int fd = OpenRegular(path, flags, error);
     if (fd < 0) return nullptr;
     // Emptied only once it is known to be a regular file.
     if (how == OpenFor::Fresh && ::ftruncate(fd, 0) != 0) {

@@ -34,12 +34,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", value->c_str());
         return 0;
     }
+    // Within the batch the write only changes the document; the batch's end
+    // saves it, or says why it could not.
     plat::ProfileBeginBatch(path);
-    const bool set = plat::ProfileWriteString(section, key, argv[4], path);
-    const bool saved = plat::ProfileEndBatch(&error);
-    if (!set || !saved) {
-        if (error.empty()) error = "it exists but cannot be read whole";
-        return Fail(kWriteFailed, "cannot write " + path + ": " + error);
-    }
+    plat::ProfileWriteString(section, key, argv[4], path);
+    if (!plat::ProfileEndBatch(&error)) return Fail(kWriteFailed, "cannot write " + path + ": " + error);
     return 0;
 }
