@@ -138,23 +138,41 @@ bool MainRectOffDesktop(const plat::Rect& r, const plat::Rect& desktop) {
            (r.left < 0 && r.right - r.left < 10);
 }
 
+namespace {
+// The area `r` and `s` share (0 when they do not meet).
+long long Overlap(const plat::Rect& r, const plat::Rect& s) {
+    const long long w = std::min(r.right, s.right) - std::max(r.left, s.left);
+    const long long h = std::min(r.bottom, s.bottom) - std::max(r.top, s.top);
+    return w > 0 && h > 0 ? w * h : 0LL;
+}
+
+// Whether at least half of `r` lies on `s` (an empty `r` never does).
+bool MostlyOn(const plat::Rect& r, const plat::Rect& s) {
+    const long long shown = Overlap(r, s);
+    return shown > 0 && 2 * shown >= 1LL * r.width() * r.height();
+}
+
+// `r` moved as little as brings it onto `s`, its near edges first where it
+// is larger; with `cut`, no larger than `s` either.
+plat::Rect ClampOnto(const plat::Rect& r, const plat::Rect& s, bool cut) {
+    const int w = cut ? std::min(r.width(), s.width()) : r.width();
+    const int h = cut ? std::min(r.height(), s.height()) : r.height();
+    const int x = std::max(s.left, std::min(r.left, s.right - w));
+    const int y = std::max(s.top, std::min(r.top, s.bottom - h));
+    return {x, y, x + w, y + h};
+}
+}  // namespace
+
 plat::Rect MainRectOnScreen(const plat::Rect& r, const std::vector<plat::Rect>& screens) {
     if (screens.empty() || r.width() <= 0 || r.height() <= 0) return r;
-    auto shown = [&r](const plat::Rect& s) {
-        const long long w = std::min(r.right, s.right) - std::max(r.left, s.left);
-        const long long h = std::min(r.bottom, s.bottom) - std::max(r.top, s.top);
-        return w > 0 && h > 0 ? w * h : 0LL;
-    };
     const plat::Rect* best = &screens[0];
     for (const plat::Rect& s : screens)
-        if (shown(s) > shown(*best)) best = &s;
+        if (Overlap(r, s) > Overlap(r, *best)) best = &s;
     const plat::Rect& s = *best;
-    if (2 * shown(s) >= 1LL * r.width() * r.height() && r.width() <= s.width() && r.height() <= s.height()) return r;
+    if (MostlyOn(r, s) && r.width() <= s.width() && r.height() <= s.height()) return r;
     // Mostly off every screen or larger than its screen (saved with a larger
     // one): onto the one it touches most, no larger than it.
-    const int w = std::min(r.width(), s.width()), h = std::min(r.height(), s.height());
-    const int x = std::clamp(r.left, s.left, s.right - w), y = std::clamp(r.top, s.top, s.bottom - h);
-    return {x, y, x + w, y + h};
+    return ClampOnto(r, s, true);
 }
 
 CMainWin::CMainWin() {
@@ -828,12 +846,8 @@ plat::Rect PlaceAmong(plat::Window* w, const std::vector<plat::Rect>& taken, pla
 // The radio window (placed first, by no one else) at a place mostly off the
 // view (one saved on a larger screen) comes as far onto it as its size lets it.
 plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
-    const long long w = std::min(r.right, limit.x) - std::max(r.left, 0);
-    const long long h = std::min(r.bottom, limit.y) - std::max(r.top, 0);
-    if (w > 0 && h > 0 && 2 * w * h >= 1LL * r.width() * r.height()) return r;
-    const int x = std::max(0, std::min(r.left, limit.x - r.width()));
-    const int y = std::max(0, std::min(r.top, limit.y - r.height()));
-    return {x, y, x + r.width(), y + r.height()};
+    const plat::Rect view{0, 0, limit.x, limit.y};
+    return MostlyOn(r, view) ? r : ClampOnto(r, view, false);
 }
 
 // One pass of the start-up arrangement in the view `limit`.
