@@ -79,6 +79,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 plat::Rect g_mainrect{};
 int g_noscreencheck = 1;
@@ -677,11 +678,13 @@ long long Overflow(const plat::Rect& r, plat::Point limit) {
 }
 
 // How well a place shows on the view `limit`: 0 whole, 1 within the view's
-// width (the frame scrolls down to it), 2 elsewhere.
-int Showing(const plat::Rect& r, plat::Point limit) {
+// width (the frame scrolls down to it), 2 elsewhere. `over` is its Overflow.
+int Showing(const plat::Rect& r, plat::Point limit, long long over) {
     if (OnView(r, limit)) return 0;
-    return Overflow(r, limit) >> 32 == 0 ? 1 : 2;
+    return over >> 32 == 0 ? 1 : 2;
 }
+
+int Showing(const plat::Rect& r, plat::Point limit) { return Showing(r, limit, Overflow(r, limit)); }
 
 // The free place for a panel the size of `want` right of the frame's left
 // edge and below `top` that shows best on the view `limit` (see Showing),
@@ -696,24 +699,20 @@ bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, i
     Corners(want, taken, top, limit, xs, ys, lowest);
     bool found = false;
     plat::Rect best{};
-    int bestShow = 0;
-    long long bestOver = 0, bestDistance = 0;
+    // Showing, overflow (0 for a place whole on view), distance, then the
+    // highest and the leftmost.
+    std::tuple<int, long long, long long, int, int> bestKey{};
     for (int y : ys)
         for (int x : xs) {
             if (x < 0 || y < top) continue;
             const plat::Rect r{x, y, x + w, y + h};
-            const int show = Showing(r, limit);
+            const long long over = Overflow(r, limit);
+            const int show = Showing(r, limit, over);
             if ((onViewOnly && show != 0) || Collides(r, taken)) continue;
-            const long long over = show >= 1 ? Overflow(r, limit) : 0, d = Distance(want, x, y);
-            const bool better = !found || show < bestShow ||
-                                (show == bestShow && (over < bestOver || (over == bestOver && d < bestDistance))) ||
-                                (show == bestShow && over == bestOver && d == bestDistance &&
-                                 (y < best.top || (y == best.top && x < best.left)));
-            if (better) {
+            const std::tuple key{show, over, Distance(want, x, y), y, x};
+            if (!found || key < bestKey) {
                 best = r;
-                bestShow = show;
-                bestOver = over;
-                bestDistance = d;
+                bestKey = key;
             }
             found = true;
         }
