@@ -643,6 +643,9 @@ bool Collides(const plat::Rect& r, const std::vector<plat::Rect>& taken) {
     return false;
 }
 
+// Over everything above `top` (the menu and the control bar): nothing goes there.
+plat::Rect Above(int top) { return {INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, top}; }
+
 bool OnView(const plat::Rect& r, plat::Point limit) {
     return r.left >= 0 && r.top >= 0 && r.right <= limit.x && r.bottom <= limit.y;
 }
@@ -729,8 +732,7 @@ bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, i
 std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::vector<plat::Rect> fixed, int top,
                                    plat::Point limit) {
     std::vector<plat::Rect> placed;
-    // Nothing goes under the menu and the control bar.
-    fixed.push_back({INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, top});
+    fixed.push_back(Above(top));
     for (const plat::Rect& want : wanted) {
         plat::Rect r = want;
         // A place that covers nothing holds unless a free place shows better
@@ -808,10 +810,11 @@ plat::Rect SettingsAt(const plat::Rect& place, int lines, plat::Point limit) {
 plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit) {
     const plat::Rect place = g_transops->GetWindowRect();
     std::vector<plat::Rect> fixed = taken;
-    fixed.push_back({INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, 0});
+    fixed.push_back(Above(0));
     const int most = CTransOps::MostLines();
     int lines = most;
-    plat::Rect r = SettingsAt(place, most, limit);
+    const plat::Rect usual = SettingsAt(place, most, limit);
+    plat::Rect r = usual;
     bool found = OnView(r, limit) && !Collides(r, fixed);
     for (int n = most; n >= CTransOps::FewestLines() && !found; --n)
         if (NearestFree(SettingsAt(place, n, limit), fixed, 0, limit, true, &r)) {
@@ -827,8 +830,8 @@ plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit
                 c.bottom = limit.y;
             return c;
         };
-        r = cut(SettingsAt(place, most, limit));
-        if (!OnView(r, limit) || Collides(r, fixed)) r = cut(PackPanels({SettingsAt(place, most, limit)}, taken, 0, limit)[0]);
+        r = cut(usual);
+        if (!OnView(r, limit) || Collides(r, fixed)) r = cut(PackPanels({usual}, taken, 0, limit)[0]);
     }
     g_transops->MoveWindow(r);
     g_transops->Flow(lines, r.width(), r.height());
