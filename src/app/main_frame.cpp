@@ -926,21 +926,23 @@ void ArrangeEmbeddedPanels() {
 }
 
 namespace {
-// Moves `w` off the shown panels when it lies on one.
-void PlacePanel(plat::Window* w) {
+// Moves `w` off the shown panels in the view `limit` when it lies on one.
+// True when that may have changed the view (the settings window is laid
+// out afresh wherever it goes).
+bool PlacePanel(plat::Window* w, plat::Point limit) {
     std::vector<plat::Rect> taken;
     bool embedded = false;
     for (plat::Window* o : EmbeddedPanels()) {
         if (o == w) embedded = true;
         else if (o->IsWindowVisible()) taken.push_back(o->GetWindowRect());
     }
-    if (!embedded) return;
-    const plat::Point limit = ClientLimits();
+    if (!embedded) return false;
     const plat::Rect want = w->GetWindowRect();
     const plat::Rect r = PlaceAmong(w, taken, limit);
-    if (r == want) return;
+    if (r == want) return w == g_transops;
     w->MoveWindow(r);
     KeepCwPlace(w, r);
+    return true;
 }
 
 // Whether the CW keyboard was a window of its own at the last look.
@@ -968,8 +970,11 @@ void SettlePanelPlaces() {
     }
     g_arrangedview = limit;
     if (pushed.empty()) return;
-    for (plat::Window* w : pushed) PlacePanel(w);
-    ScrollToOffView(ClientLimits());
+    // The view changes only with what moves on it.
+    plat::Point now = limit;
+    for (plat::Window* w : pushed)
+        if (PlacePanel(w, now)) now = ClientLimits();
+    ScrollToOffView(now);
 }
 
 namespace {
@@ -999,7 +1004,7 @@ void PlaceShownPanel(plat::Window* w) {
     // The radio window comes back at its own place, the frame as it stands.
     if (w == g_radiowindow) return MakeRoomForRadioWindow();
     // A place the operator dragged the panel to in this run holds.
-    if (!w->DraggedByOperator()) PlacePanel(w);
+    if (!w->DraggedByOperator()) PlacePanel(w, ClientLimits());
     // Where the client area has no room for it, the frame scrolls to it.
     plat::ScrollArea* area = g_mainwin->Client();
     if (!area) return;
@@ -1014,6 +1019,6 @@ void PanelHidden(plat::Window* w) { ScrollBackFrom(w); }
 void PlaceDockedKeyboard() {
     const bool out = g_cwpanel && g_cwpanel->PoppedOut();
     // Docked again by the operator: it comes back into the frame on a free place.
-    if (g_cwwasout && !out && g_cwpanel && g_cwpanel->IsCreated()) PlacePanel(g_cwpanel);
+    if (g_cwwasout && !out && g_cwpanel && g_cwpanel->IsCreated()) PlacePanel(g_cwpanel, ClientLimits());
     g_cwwasout = out;
 }
