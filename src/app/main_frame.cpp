@@ -123,6 +123,10 @@ bool g_panelsarranged = false;
 // window system has yet to give the frame its size after start.
 plat::Point g_arrangedview{};
 bool g_settling = false;
+// The window the frame scrolled to (it had no place on view), and where the
+// frame stood before; hidden again, the frame scrolls back.
+plat::Window* g_scrolledto = nullptr;
+plat::Point g_scrolledfrom{};
 }  // namespace
 
 bool ParseMainLocation(const std::string& text, plat::Rect& r) {
@@ -356,8 +360,10 @@ int CMainWin::OnCreate() {
     g_panelsarranged = false;
     g_arrangedview = {};
     g_settling = true;
-    // Nothing toggled yet (a frame made again in one process starts afresh).
+    // Nothing toggled or scrolled to yet (a frame made again in one process
+    // starts afresh).
     g_lasttoggled = nullptr;
+    g_scrolledto = nullptr;
     // A panel shown later moves off the windows it would cover.
     CPopOutPanel::SetShownHook(PlaceShownPanel);
     CPopOutPanel::SetHiddenHook(PanelHidden);
@@ -879,11 +885,6 @@ void ArrangeIn(plat::Point limit) {
     }
 }
 
-// The window the frame scrolled to (it had no place on view), and where the
-// frame stood before; hidden again, the frame scrolls back.
-plat::Window* g_scrolledto = nullptr;
-plat::Point g_scrolledfrom{};
-
 void ScrollToPanel(plat::Window* w) {
     plat::ScrollArea* area = g_mainwin->Client();
     if (!area) return;
@@ -913,7 +914,6 @@ void ScrollToOffView(plat::Point view) {
 
 void ArrangeEmbeddedPanels() {
     if (!g_mainwin) return;
-    if (!g_panelsarranged) g_scrolledto = nullptr;  // a frame made again
     const plat::Point limit = ClientLimits();
     ArrangeIn(limit);
     // Windows left off view bring in scroll bars, which take from the view:
