@@ -904,10 +904,11 @@ void ScrollBackFrom(plat::Window* w) {
 // itself keeps the frame where it is: the main working window comes first.
 void ScrollToOffView(plat::Point view) {
     if (g_radiowindow && g_radiowindow->IsWindowVisible() && !OnView(g_radiowindow->GetWindowRect(), view)) return;
-    plat::Window* off = nullptr;
-    for (plat::Window* w : EmbeddedPanels())
-        if (!off && w != g_radiowindow && w->IsWindowVisible() && !OnView(w->GetWindowRect(), view)) off = w;
-    if (off) ScrollToPanel(off);
+    const std::vector<plat::Window*> panels = EmbeddedPanels();
+    const auto off = std::find_if(panels.begin(), panels.end(), [view](plat::Window* w) {
+        return w != g_radiowindow && w->IsWindowVisible() && !OnView(w->GetWindowRect(), view);
+    });
+    if (off != panels.end()) ScrollToPanel(*off);
     else if (g_scrolledto) ScrollBackFrom(g_scrolledto);
 }
 }  // namespace
