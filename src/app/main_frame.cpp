@@ -389,7 +389,7 @@ int CMainWin::OnCreate() {
     if (tunerZero) WriteTrace("tuner allowed set to 0, 1");
     plat::SetAccelerators(this, MainAccelerators());
     plat::app::InstallCloseSignals(this);
-    plat::app::SetDisplayLostHandler([] { EndOnDisplayLost(); });
+    plat::app::SetDisplayLostHandler(EndOnDisplayLost);
     // A port that fails may have been holding the transmitter.
     g_onportlost = ReleaseAllKeying;
     StartKeying();
