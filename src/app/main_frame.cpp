@@ -79,6 +79,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 plat::Rect g_mainrect{};
 int g_noscreencheck = 1;
@@ -122,6 +123,10 @@ bool g_panelsarranged = false;
 // window system has yet to give the frame its size after start.
 plat::Point g_arrangedview{};
 bool g_settling = false;
+// The window the frame scrolled to (it had no place on view), and where the
+// frame stood before; hidden again, the frame scrolls back.
+plat::Window* g_scrolledto = nullptr;
+plat::Point g_scrolledfrom{};
 }  // namespace
 
 bool ParseMainLocation(const std::string& text, plat::Rect& r) {
@@ -138,23 +143,41 @@ bool MainRectOffDesktop(const plat::Rect& r, const plat::Rect& desktop) {
            (r.left < 0 && r.right - r.left < 10);
 }
 
+namespace {
+// The area `r` and `s` share (0 when they do not meet).
+long long Overlap(const plat::Rect& r, const plat::Rect& s) {
+    const long long w = std::min(r.right, s.right) - std::max(r.left, s.left);
+    const long long h = std::min(r.bottom, s.bottom) - std::max(r.top, s.top);
+    return w > 0 && h > 0 ? w * h : 0LL;
+}
+
+// Whether at least half of `r` lies on `s` (an empty `r` never does).
+bool MostlyOn(const plat::Rect& r, const plat::Rect& s) {
+    const long long shown = Overlap(r, s);
+    return shown > 0 && 2 * shown >= 1LL * r.width() * r.height();
+}
+
+// `r` moved as little as brings it onto `s`, its near edges first where it
+// is larger; with `cut`, no larger than `s` either.
+plat::Rect ClampOnto(const plat::Rect& r, const plat::Rect& s, bool cut) {
+    const int w = cut ? std::min(r.width(), s.width()) : r.width();
+    const int h = cut ? std::min(r.height(), s.height()) : r.height();
+    const int x = std::max(s.left, std::min(r.left, s.right - w));
+    const int y = std::max(s.top, std::min(r.top, s.bottom - h));
+    return {x, y, x + w, y + h};
+}
+}  // namespace
+
 plat::Rect MainRectOnScreen(const plat::Rect& r, const std::vector<plat::Rect>& screens) {
     if (screens.empty() || r.width() <= 0 || r.height() <= 0) return r;
-    auto shown = [&r](const plat::Rect& s) {
-        const long long w = std::min(r.right, s.right) - std::max(r.left, s.left);
-        const long long h = std::min(r.bottom, s.bottom) - std::max(r.top, s.top);
-        return w > 0 && h > 0 ? w * h : 0LL;
-    };
     const plat::Rect* best = &screens[0];
     for (const plat::Rect& s : screens)
-        if (shown(s) > shown(*best)) best = &s;
+        if (Overlap(r, s) > Overlap(r, *best)) best = &s;
     const plat::Rect& s = *best;
-    if (2 * shown(s) >= 1LL * r.width() * r.height() && r.width() <= s.width() && r.height() <= s.height()) return r;
+    if (MostlyOn(r, s) && r.width() <= s.width() && r.height() <= s.height()) return r;
     // Mostly off every screen or larger than its screen (saved with a larger
     // one): onto the one it touches most, no larger than it.
-    const int w = std::min(r.width(), s.width()), h = std::min(r.height(), s.height());
-    const int x = std::clamp(r.left, s.left, s.right - w), y = std::clamp(r.top, s.top, s.bottom - h);
-    return {x, y, x + w, y + h};
+    return ClampOnto(r, s, true);
 }
 
 CMainWin::CMainWin() {
@@ -337,8 +360,10 @@ int CMainWin::OnCreate() {
     g_panelsarranged = false;
     g_arrangedview = {};
     g_settling = true;
-    // Nothing toggled yet (a frame made again in one process starts afresh).
+    // Nothing toggled or scrolled to yet (a frame made again in one process
+    // starts afresh).
     g_lasttoggled = nullptr;
+    g_scrolledto = nullptr;
     // A panel shown later moves off the windows it would cover.
     CPopOutPanel::SetShownHook(PlaceShownPanel);
     CPopOutPanel::SetHiddenHook(PanelHidden);
@@ -364,7 +389,7 @@ int CMainWin::OnCreate() {
     if (tunerZero) WriteTrace("tuner allowed set to 0, 1");
     plat::SetAccelerators(this, MainAccelerators());
     plat::app::InstallCloseSignals(this);
-    plat::app::SetDisplayLostHandler([] { EndOnDisplayLost(); });
+    plat::app::SetDisplayLostHandler(EndOnDisplayLost);
     // A port that fails may have been holding the transmitter.
     g_onportlost = ReleaseAllKeying;
     StartKeying();
@@ -624,6 +649,9 @@ bool Collides(const plat::Rect& r, const std::vector<plat::Rect>& taken) {
     return false;
 }
 
+// Over everything above `top` (the menu and the control bar): nothing goes there.
+plat::Rect Above(int top) { return {INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, top}; }
+
 bool OnView(const plat::Rect& r, plat::Point limit) {
     return r.left >= 0 && r.top >= 0 && r.right <= limit.x && r.bottom <= limit.y;
 }
@@ -659,11 +687,13 @@ long long Overflow(const plat::Rect& r, plat::Point limit) {
 }
 
 // How well a place shows on the view `limit`: 0 whole, 1 within the view's
-// width (the frame scrolls down to it), 2 elsewhere.
-int Showing(const plat::Rect& r, plat::Point limit) {
+// width (the frame scrolls down to it), 2 elsewhere. `over` is its Overflow.
+int Showing(const plat::Rect& r, plat::Point limit, long long over) {
     if (OnView(r, limit)) return 0;
-    return Overflow(r, limit) >> 32 == 0 ? 1 : 2;
+    return over >> 32 == 0 ? 1 : 2;
 }
+
+int Showing(const plat::Rect& r, plat::Point limit) { return Showing(r, limit, Overflow(r, limit)); }
 
 // The free place for a panel the size of `want` right of the frame's left
 // edge and below `top` that shows best on the view `limit` (see Showing),
@@ -678,24 +708,20 @@ bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, i
     Corners(want, taken, top, limit, xs, ys, lowest);
     bool found = false;
     plat::Rect best{};
-    int bestShow = 0;
-    long long bestOver = 0, bestDistance = 0;
+    // Showing, overflow (0 for a place whole on view), distance, then the
+    // highest and the leftmost.
+    std::tuple<int, long long, long long, int, int> bestKey{};
     for (int y : ys)
         for (int x : xs) {
             if (x < 0 || y < top) continue;
             const plat::Rect r{x, y, x + w, y + h};
-            const int show = Showing(r, limit);
+            const long long over = Overflow(r, limit);
+            const int show = Showing(r, limit, over);
             if ((onViewOnly && show != 0) || Collides(r, taken)) continue;
-            const long long over = show >= 1 ? Overflow(r, limit) : 0, d = Distance(want, x, y);
-            const bool better = !found || show < bestShow ||
-                                (show == bestShow && (over < bestOver || (over == bestOver && d < bestDistance))) ||
-                                (show == bestShow && over == bestOver && d == bestDistance &&
-                                 (y < best.top || (y == best.top && x < best.left)));
-            if (better) {
+            const std::tuple key{show, over, Distance(want, x, y), y, x};
+            if (!found || key < bestKey) {
                 best = r;
-                bestShow = show;
-                bestOver = over;
-                bestDistance = d;
+                bestKey = key;
             }
             found = true;
         }
@@ -712,8 +738,7 @@ bool NearestFree(const plat::Rect& want, const std::vector<plat::Rect>& taken, i
 std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::vector<plat::Rect> fixed, int top,
                                    plat::Point limit) {
     std::vector<plat::Rect> placed;
-    // Nothing goes under the menu and the control bar.
-    fixed.push_back({INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, top});
+    fixed.push_back(Above(top));
     for (const plat::Rect& want : wanted) {
         plat::Rect r = want;
         // A place that covers nothing holds unless a free place shows better
@@ -791,10 +816,11 @@ plat::Rect SettingsAt(const plat::Rect& place, int lines, plat::Point limit) {
 plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit) {
     const plat::Rect place = g_transops->GetWindowRect();
     std::vector<plat::Rect> fixed = taken;
-    fixed.push_back({INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, 0});
+    fixed.push_back(Above(0));
     const int most = CTransOps::MostLines();
     int lines = most;
-    plat::Rect r = SettingsAt(place, most, limit);
+    const plat::Rect usual = SettingsAt(place, most, limit);
+    plat::Rect r = usual;
     bool found = OnView(r, limit) && !Collides(r, fixed);
     for (int n = most; n >= CTransOps::FewestLines() && !found; --n)
         if (NearestFree(SettingsAt(place, n, limit), fixed, 0, limit, true, &r)) {
@@ -810,8 +836,8 @@ plat::Rect PlaceSettings(const std::vector<plat::Rect>& taken, plat::Point limit
                 c.bottom = limit.y;
             return c;
         };
-        r = cut(SettingsAt(place, most, limit));
-        if (!OnView(r, limit) || Collides(r, fixed)) r = cut(PackPanels({SettingsAt(place, most, limit)}, taken, 0, limit)[0]);
+        r = cut(usual);
+        if (!OnView(r, limit) || Collides(r, fixed)) r = cut(PackPanels({usual}, taken, 0, limit)[0]);
     }
     g_transops->MoveWindow(r);
     g_transops->Flow(lines, r.width(), r.height());
@@ -828,12 +854,8 @@ plat::Rect PlaceAmong(plat::Window* w, const std::vector<plat::Rect>& taken, pla
 // The radio window (placed first, by no one else) at a place mostly off the
 // view (one saved on a larger screen) comes as far onto it as its size lets it.
 plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
-    const long long w = std::min(r.right, limit.x) - std::max(r.left, 0);
-    const long long h = std::min(r.bottom, limit.y) - std::max(r.top, 0);
-    if (w > 0 && h > 0 && 2 * w * h >= 1LL * r.width() * r.height()) return r;
-    const int x = std::max(0, std::min(r.left, limit.x - r.width()));
-    const int y = std::max(0, std::min(r.top, limit.y - r.height()));
-    return {x, y, x + r.width(), y + r.height()};
+    const plat::Rect view{0, 0, limit.x, limit.y};
+    return MostlyOn(r, view) ? r : ClampOnto(r, view, false);
 }
 
 // One pass of the start-up arrangement in the view `limit`.
@@ -863,11 +885,6 @@ void ArrangeIn(plat::Point limit) {
     }
 }
 
-// The window the frame scrolled to (it had no place on view), and where the
-// frame stood before; hidden again, the frame scrolls back.
-plat::Window* g_scrolledto = nullptr;
-plat::Point g_scrolledfrom{};
-
 void ScrollToPanel(plat::Window* w) {
     plat::ScrollArea* area = g_mainwin->Client();
     if (!area) return;
@@ -887,17 +904,17 @@ void ScrollBackFrom(plat::Window* w) {
 // itself keeps the frame where it is: the main working window comes first.
 void ScrollToOffView(plat::Point view) {
     if (g_radiowindow && g_radiowindow->IsWindowVisible() && !OnView(g_radiowindow->GetWindowRect(), view)) return;
-    plat::Window* off = nullptr;
-    for (plat::Window* w : EmbeddedPanels())
-        if (!off && w != g_radiowindow && w->IsWindowVisible() && !OnView(w->GetWindowRect(), view)) off = w;
-    if (off) ScrollToPanel(off);
+    const std::vector<plat::Window*> panels = EmbeddedPanels();
+    const auto off = std::find_if(panels.begin(), panels.end(), [view](plat::Window* w) {
+        return w != g_radiowindow && w->IsWindowVisible() && !OnView(w->GetWindowRect(), view);
+    });
+    if (off != panels.end()) ScrollToPanel(*off);
     else if (g_scrolledto) ScrollBackFrom(g_scrolledto);
 }
 }  // namespace
 
 void ArrangeEmbeddedPanels() {
     if (!g_mainwin) return;
-    if (!g_panelsarranged) g_scrolledto = nullptr;  // a frame made again
     const plat::Point limit = ClientLimits();
     ArrangeIn(limit);
     // Windows left off view bring in scroll bars, which take from the view:
@@ -910,21 +927,23 @@ void ArrangeEmbeddedPanels() {
 }
 
 namespace {
-// Moves `w` off the shown panels when it lies on one.
-void PlacePanel(plat::Window* w) {
+// Moves `w` off the shown panels in the view `limit` when it lies on one.
+// True when that may have changed the view (the settings window is laid
+// out afresh wherever it goes).
+bool PlacePanel(plat::Window* w, plat::Point limit) {
     std::vector<plat::Rect> taken;
     bool embedded = false;
     for (plat::Window* o : EmbeddedPanels()) {
         if (o == w) embedded = true;
         else if (o->IsWindowVisible()) taken.push_back(o->GetWindowRect());
     }
-    if (!embedded) return;
-    const plat::Point limit = ClientLimits();
+    if (!embedded) return false;
     const plat::Rect want = w->GetWindowRect();
     const plat::Rect r = PlaceAmong(w, taken, limit);
-    if (r == want) return;
+    if (r == want) return w == g_transops;
     w->MoveWindow(r);
     KeepCwPlace(w, r);
+    return true;
 }
 
 // Whether the CW keyboard was a window of its own at the last look.
@@ -952,8 +971,11 @@ void SettlePanelPlaces() {
     }
     g_arrangedview = limit;
     if (pushed.empty()) return;
-    for (plat::Window* w : pushed) PlacePanel(w);
-    ScrollToOffView(ClientLimits());
+    // The view changes only with what moves on it.
+    plat::Point now = limit;
+    for (plat::Window* w : pushed)
+        if (PlacePanel(w, now)) now = ClientLimits();
+    ScrollToOffView(now);
 }
 
 namespace {
@@ -983,7 +1005,7 @@ void PlaceShownPanel(plat::Window* w) {
     // The radio window comes back at its own place, the frame as it stands.
     if (w == g_radiowindow) return MakeRoomForRadioWindow();
     // A place the operator dragged the panel to in this run holds.
-    if (!w->DraggedByOperator()) PlacePanel(w);
+    if (!w->DraggedByOperator()) PlacePanel(w, ClientLimits());
     // Where the client area has no room for it, the frame scrolls to it.
     plat::ScrollArea* area = g_mainwin->Client();
     if (!area) return;
@@ -998,6 +1020,6 @@ void PanelHidden(plat::Window* w) { ScrollBackFrom(w); }
 void PlaceDockedKeyboard() {
     const bool out = g_cwpanel && g_cwpanel->PoppedOut();
     // Docked again by the operator: it comes back into the frame on a free place.
-    if (g_cwwasout && !out && g_cwpanel && g_cwpanel->IsCreated()) PlacePanel(g_cwpanel);
+    if (g_cwwasout && !out && g_cwpanel && g_cwpanel->IsCreated()) PlacePanel(g_cwpanel, ClientLimits());
     g_cwwasout = out;
 }

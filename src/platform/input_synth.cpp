@@ -69,12 +69,13 @@ int QtKeyOf(unsigned vk) {
     }
 }
 
-void SendKeyHalf(QWidget* q, QEvent::Type type, int key, const QString& text, bool autoRepeat = false) {
+// To a widget, or to a top-level window as the window system hands it keys.
+void SendKeyHalf(QObject* q, QEvent::Type type, int key, const QString& text, bool autoRepeat = false) {
     QKeyEvent ev(type, key, Qt::NoModifier, text, autoRepeat);
     QApplication::sendEvent(q, &ev);
 }
 
-void SendKey(QWidget* q, int key, const QString& text) {
+void SendKey(QObject* q, int key, const QString& text) {
     SendKeyHalf(q, QEvent::KeyPress, key, text);
     SendKeyHalf(q, QEvent::KeyRelease, key, text);
 }
@@ -141,12 +142,7 @@ void KeyToWindow(Window* w, unsigned vk) {
     if (!q) return;
     QWidget* top = q->window();
     if (!top->windowHandle()) top->winId();
-    if (QWindow* h = top->windowHandle()) {
-        QKeyEvent press(QEvent::KeyPress, QtKeyOf(vk), Qt::NoModifier, KeyText(vk));
-        QApplication::sendEvent(h, &press);
-        QKeyEvent release(QEvent::KeyRelease, QtKeyOf(vk), Qt::NoModifier, KeyText(vk));
-        QApplication::sendEvent(h, &release);
-    }
+    if (QWindow* h = top->windowHandle()) SendKey(h, QtKeyOf(vk), KeyText(vk));
 }
 void KeyDown(Window* w, unsigned vk, bool autoRepeat) {
     if (QWidget* q = Target(w)) SendKeyHalf(q, QEvent::KeyPress, QtKeyOf(vk), KeyText(vk), autoRepeat);
