@@ -447,6 +447,7 @@ void CMainWin::OnKeyDown(unsigned key, unsigned flags) {
         WriteTrace("PTT On space");
         SetPanelTransmit(1);
         keyon();
+        spaceKeyed_ = true;
         break;
     default: break;
     }
@@ -467,11 +468,20 @@ void CMainWin::OnKeyUp(unsigned key, unsigned flags) {
     case plat::VK_SPACE:
         if (g_cwtakesinput || repeat) break;
         WriteTrace("PTT Off space");
+        spaceKeyed_ = false;
         SetPanelTransmit(0);
         keyoff();
         break;
     default: break;
     }
+}
+
+void CMainWin::OnOtherProgramActive() {
+    if (!spaceKeyed_) return;
+    WriteTrace("PTT Off space: another program took the keyboard");
+    spaceKeyed_ = false;
+    SetPanelTransmit(0);
+    keyoff();
 }
 
 void CMainWin::OnChar(unsigned ch) {

@@ -390,6 +390,9 @@ int CMainWin::OnCreate() {
     plat::SetAccelerators(this, MainAccelerators());
     plat::app::InstallCloseSignals(this);
     plat::app::SetDisplayLostHandler(EndOnDisplayLost);
+    plat::app::SetDeactivatedHandler([] {
+        if (g_mainwin) g_mainwin->OnOtherProgramActive();
+    });
     // A port that fails may have been holding the transmitter.
     g_onportlost = ReleaseAllKeying;
     StartKeying();

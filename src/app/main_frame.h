@@ -82,12 +82,16 @@ private:
     void HotKey(char mode);
     void OnVolume(int delta);
     void SetPanelTransmit(int on);
+    // Lets go of a transmitter that a held Space keys when another program
+    // takes the keyboard: that program gets Space's release, not us.
+    void OnOtherProgramActive();
     // The control bar's Call button works only with a lookup library.
     void EnableCallButton();
 
     bool closed_ = false;
     bool closing_ = false;        // step 1 has run; the close goes on by timer
     bool closeBySignal_ = false;  // no person to answer the close questions
+    bool spaceKeyed_ = false;     // Space keyed the transmitter and is not let go yet
     plat::Window* controlBar_ = nullptr;
     plat::Window* monitorBar_ = nullptr;
     plat::ScrollArea* client_ = nullptr;

@@ -399,6 +399,23 @@ void SetDisplayLostHandler(std::function<void()> handler) {
     g_qtmessages = qInstallMessageHandler(WatchToolkitMessages);
 }
 
+namespace {
+std::function<void()> g_deactivated;
+}  // namespace
+
+void SetDeactivatedHandler(std::function<void()> handler) {
+    g_deactivated = std::move(handler);
+    static bool connected = false;
+    if (connected || !qApp) return;
+    connected = true;
+    // The toolkit waits a moment after a window of ours loses the focus for
+    // another of ours to take it, so the program turns inactive only when
+    // the focus went to another program.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && g_deactivated) g_deactivated();
+    });
+}
+
 bool Init(int& argc, char** argv) {
     if (g_app) return true;
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&

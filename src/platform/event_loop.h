@@ -63,6 +63,11 @@ bool CloseSignalled();
 // `handler` runs first, on the UI thread, for the program's own ending; it
 // must not wait for the loop nor touch windows.
 void SetDisplayLostHandler(std::function<void()> handler);
+// Another program took the keyboard: none of this program's windows is
+// active any more (the focus moving between its own windows, menus and
+// boxes is no such change). `handler` runs on the UI thread; it must be set
+// once the toolkit has started.
+void SetDeactivatedHandler(std::function<void()> handler);
 void SetWaitCursor(bool on);
 Rect DesktopRect();
 // Every screen's rectangle on the desktop (the primary one first).
