@@ -182,6 +182,7 @@ bool CApp::InitInstance() {
     // 2. There is no separate object-library initialisation to fail here.
     // From the first file on: a FIFO or a device where a file belongs is told.
     plat::SetNotRegularReporter(TellNotRegularFile);
+    plat::SetTooLargeReporter(TellFileTooLarge);
     // Temporary files of saves cut short by a kill are of no use any more.
     plat::RemoveStaleTempFiles(SettingsPathFor(plat::GetCurrentDir()));
     plat::RemoveStaleTempFilesIn(plat::GetCurrentDir());

@@ -19,6 +19,9 @@ constexpr std::array<const char*, 7> kDays = {"SUNDAY",   "MONDAY", "TUESDAY", "
 constexpr int kEventsPerDay = 24;
 constexpr std::size_t kValueSize = 128;
 constexpr const char* kTemplate = "00:00 00.000";
+// The template's 168 keys take about 4 kB; a file many times that is no
+// events file, and is not read.
+constexpr std::size_t kEventsMaxBytes = 1u << 20;
 
 int g_eventstamp = 0;        // minute of the week of the last look at the file
 double g_eventpending = 0;   // an event that waits for the radio, MHz (0: none)
@@ -29,7 +32,7 @@ std::string EventsPath() {
     return dir + "events.txt";
 }
 
-// A new file gets every key, so the operator sees where to write.
+// A file without events gets every key, so the operator sees where to write.
 void WriteTemplate(const std::string& path) {
     plat::ProfileBeginBatch(path);
     for (int n = 1; n <= kEventsPerDay; ++n)
@@ -57,6 +60,15 @@ bool Digits(const std::string& s, std::size_t from, std::size_t count) {
 
 bool Separator(const std::string& s, std::size_t at) {
     return at < s.size() && !std::isdigit(static_cast<unsigned char>(s[at]));
+}
+
+// True when the file holds an "EVENT n" key of any day, even an empty one.
+// Values are read trimmed, so a lone blank comes back only as the default.
+bool HoldsEvents(const std::string& path) {
+    for (const char* day : kDays)
+        for (int n = 1; n <= kEventsPerDay; ++n)
+            if (plat::ProfileReadString(day, "EVENT " + std::to_string(n), " ", path, 2) != " ") return true;
+    return false;
 }
 }  // namespace
 
@@ -86,9 +98,13 @@ void CheckScheduledEvents() {
     if (stamp == g_eventstamp) return;
     g_eventstamp = stamp;
     const std::string path = EventsPath();
-    // Only a missing file gets the template: rewriting an existing one would
-    // erase the operator's events.
-    if (!plat::FileExists(path)) {
+    plat::SetProfileBound(path, kEventsMaxBytes);
+    // A file refused for its size (told by the reader) is neither read nor
+    // given the template.
+    if (!plat::ProfileReadable(path)) return;
+    // Only a file without any event gets the template; the operator's other
+    // keys stay, and a file holding an event of theirs is only read.
+    if (!HoldsEvents(path)) {
         WriteTemplate(path);
         return;
     }

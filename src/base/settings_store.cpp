@@ -138,13 +138,29 @@ void NoteSaveFailure(const std::string& file, const std::string& reason, const s
     g_savefailures.push_back({file, reason, savedAs});
 }
 
+namespace {
+std::string FullPath(const std::string& path) {
+    return path.empty() || path[0] == '/' ? path : plat::GetCurrentDir() + "/" + path;
+}
+}  // namespace
+
 void TellNotRegularFile(const std::string& path, const std::string& what) {
     static std::set<std::string> told;
-    const std::string full = path.empty() || path[0] == '/' ? path : plat::GetCurrentDir() + "/" + path;
+    const std::string full = FullPath(path);
     if (!told.insert(full).second) return;
     WriteTrace(full + " is " + what + ", not a regular file: left as it is");
     std::fprintf(stderr, "qarv: %s is %s, not a regular file: qarv neither reads nor replaces it\n", full.c_str(),
                  what.c_str());
+    std::fflush(stderr);
+}
+
+void TellFileTooLarge(const std::string& path, const std::string& why) {
+    // A file read every minute is told again only when its size changed.
+    static std::set<std::string> told;
+    const std::string full = FullPath(path);
+    if (!told.insert(full + "\n" + why).second) return;
+    WriteTrace(full + " not read: " + why);
+    std::fprintf(stderr, "qarv: %s is not read: %s; qarv leaves it as it is\n", full.c_str(), why.c_str());
     std::fflush(stderr);
 }
 

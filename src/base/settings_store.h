@@ -50,3 +50,6 @@ const std::vector<SaveFailure>& SaveFailures();
 // is a FIFO, a device, a socket or a folder (`what`), which the program
 // neither reads nor replaces: the file routines' reporter.
 void TellNotRegularFile(const std::string& path, const std::string& what);
+// Tells the operator that a file larger than such a file holds was not read
+// (`why` gives its size and the bound), once for each file and size.
+void TellFileTooLarge(const std::string& path, const std::string& why);

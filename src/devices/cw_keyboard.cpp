@@ -6,6 +6,7 @@
 
 #include "base/device_options.h"
 #include "base/panel_options.h"
+#include "base/settings_store.h"
 #include "base/shell_ops.h"
 #include "base/trace_log.h"
 #include "civ/transmit_record.h"
@@ -326,7 +327,12 @@ void RunMacroKey(int n) {
 }
 
 void SendTextFile(const char* path) {
-    auto text = plat::ReadWholeFile(path, std::size_t(kCwRingSize - 1));
+    // A file the ring cannot hold is not sent at all: a cut-off part of a
+    // message is no message.
+    std::string why;
+    bool tooLarge = false;
+    auto text = plat::ReadBoundedFile(path, std::size_t(kCwRingSize - 1), &why, &tooLarge);
+    if (tooLarge) TellFileTooLarge(path, why);
     if (!text) return;
     for (char c : *text) CwKeyboardChar(static_cast<unsigned char>(c));
 }

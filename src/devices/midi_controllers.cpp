@@ -26,10 +26,15 @@ int g_midirows = 0;
 namespace {
 constexpr const char* kSection = "CMD SETTINGS";
 plat::Window* g_midiwindow = nullptr;
+// Up to 59 assignments of a few dozen bytes; far more is no controller file.
+constexpr std::size_t kProfileFileMaxBytes = 1u << 20;
 
+// The controller's file, with its bound set for every read and write of it.
 std::string ProfilePath() {
     const char* file = MidiModelInfo(g_midimodel).file;
-    return g_cwd.empty() ? std::string(file) : g_cwd + "/" + file;
+    std::string path = g_cwd.empty() ? std::string(file) : g_cwd + "/" + file;
+    plat::SetProfileBound(path, kProfileFileMaxBytes);
+    return path;
 }
 
 void CopyCut(char* dst, std::size_t size, const char* src) { std::snprintf(dst, size, "%s", src ? src : ""); }

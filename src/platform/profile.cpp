@@ -45,6 +45,14 @@ Batch g_batch;
 const char* const kNotReadWhole = "the file could not be read whole, so it is left as it is";
 
 NotRegularReporter g_notregular = nullptr;
+TooLargeReporter g_toolarge = nullptr;
+// Bounds of their own, by the path as the callers name the file.
+std::unordered_map<std::string, std::size_t> g_bounds;
+
+std::size_t BoundOf(const std::string& path) {
+    const auto it = g_bounds.find(path);
+    return it == g_bounds.end() ? kProfileMaxBytes : it->second;
+}
 
 // What a file that is no regular file is, for the messages.
 const char* Kind(mode_t mode) {
@@ -112,9 +120,16 @@ int OpenRegularAt(FolderFile& file, int flags, const std::string& path, std::str
     return Failed(error, "cannot open", ELOOP), -1;
 }
 
-bool LoadDoc(const std::string& path, IniDocument& d) {
+// `tooLarge` gets the reason when the file is refused for its size.
+bool LoadDoc(const std::string& path, IniDocument& d, std::string& tooLarge) {
     d = IniDocument{};
-    auto text = ReadWholeFile(path);
+    bool refused = false;
+    std::string why;
+    auto text = ReadBoundedFile(path, BoundOf(path), &why, &refused);
+    if (refused) {
+        tooLarge = why;
+        if (g_toolarge) g_toolarge(path, why);
+    }
     if (!text) return false;
     try {
         d.Parse(std::move(*text));
@@ -139,9 +154,10 @@ const IniDocument& CachedDoc(const std::string& path) {
     g_cache.size = exists ? st.st_size : 0;
     g_cache.inode = exists ? st.st_ino : 0;
     g_cache.doc = IniDocument{};
-    // A FIFO or a device is refused for what it is, and the save says so.
+    // A FIFO, a device or a file larger than its bound is refused for what
+    // it is, and the save says so.
     g_cache.why = exists && !S_ISREG(st.st_mode) ? NotRegular(st.st_mode) : std::string();
-    g_cache.whole = !exists || LoadDoc(path, g_cache.doc);
+    g_cache.whole = !exists || LoadDoc(path, g_cache.doc, g_cache.why);
     return g_cache.doc;
 }
 
@@ -406,6 +422,20 @@ bool ProfileEndBatch(std::string* error) {
 }
 
 void ProfileFlushCache() { g_cache.valid = false; }
+
+void SetProfileBound(const std::string& path, std::size_t bound) { g_bounds[path] = bound; }
+
+bool ProfileReadable(const std::string& path, std::string* why) {
+    if (g_batch.active && g_batch.path == path) {
+        if (why) *why = g_batch.why;
+        return g_batch.whole;
+    }
+    CachedDoc(path);
+    if (why) *why = g_cache.why;
+    return g_cache.whole;
+}
+
+void SetTooLargeReporter(TooLargeReporter report) { g_toolarge = report; }
 
 namespace {
 // Makes a rename in `dir` last: without it a crash soon after the save may

@@ -94,6 +94,21 @@ bool ProfileEndBatch(std::string* error = nullptr);
 // Forget what was read, so the next read sees the file as it is now.
 void ProfileFlushCache();
 
+// A profile file is read only when it holds at most its bound in bytes: a
+// larger one reads as empty (every key gives its default) and is never
+// written over. Without a bound of its own a file may hold this much, room
+// for a settings file that other programs' sections have grown.
+constexpr std::size_t kProfileMaxBytes = 16u << 20;
+// The bound of the file at `path` (named as the reads and writes name it).
+void SetProfileBound(const std::string& path, std::size_t bound);
+// False when the file at `path` exists but was refused (too large, no
+// regular file) or could not be read whole, with the reason in `why`.
+bool ProfileReadable(const std::string& path, std::string* why = nullptr);
+// Told each time a profile file is refused for its size: the path as given
+// and why ("it is N bytes, more than the M bytes such a file holds").
+using TooLargeReporter = void (*)(const std::string& path, const std::string& why);
+void SetTooLargeReporter(TooLargeReporter report);
+
 // Writes `data` to `path` through a temporary file of its own
 // (CreateTempFile) in the same directory and a rename, so readers see the old
 // or the new file, never a part. Only a regular file is replaced: a symbolic

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     const std::string path = argv[1], section = argv[2], key = argv[3];
     std::string error;
     if (argc == 4) {
-        const std::optional<std::string> text = plat::ReadWholeFile(path, std::size_t(-1), &error);
+        const std::optional<std::string> text = plat::ReadBoundedFile(path, plat::kProfileMaxBytes, &error);
         if (!text) return Fail(kNoFile, "cannot read " + path + ": " + error);
         plat::IniDocument doc;
         doc.Parse(*text);
