@@ -346,7 +346,7 @@ TEST(SettingsFolder, AFileLargerThanItsBoundIsToldAndLeftAsItIs) {
         const char* name;
         off_t bound;
         int status;
-    } rows[] = {{"qarv.ini", 16 << 20, 1}, {"events.txt", 1 << 20, 0}};
+    } rows[] = {{"qarv.ini", 64 << 20, 1}, {"events.txt", 1 << 20, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const char* f : {"events.txt", "comms.txt"}) ::unlink(dir.file(f).c_str());
