@@ -80,34 +80,30 @@ TEST(ScheduledEvents, AnySeparatorsANoteAfterTheFrequencyAndTheFirstOfTwoAtOneTi
 }
 
 TEST(ScheduledEvents, AFileWithoutEventsGetsTheTemplateAndOneWithEventsIsKept) {
-    // Missing, empty, or holding other keys only (which stay).
-    int minute = 0;
-    for (const char* before : {static_cast<const char*>(nullptr), "", "[MONDAY]\nNOTE=my notes\n"}) {
-        SCOPED_TRACE(before ? before : "missing");
-        Events e;
-        if (before) e.dir.write("events.txt", before);
-        e.At(Monday(0, minute++));
+    Events e;
+    // Missing, empty, or of other keys only (which stay).
+    for (const std::string before : {"-", "", "[MONDAY]\nNOTE=my notes\n"}) {
+        if (before != "-") e.dir.write("events.txt", before);
+        e.At(Monday(0, int(before.size())));
         const std::string made = e.dir.read("events.txt");
         std::size_t keys = 0;
         for (std::size_t p = made.find("=00:00 00.000"); p != std::string::npos; p = made.find("=00:00 00.000", p + 1))
             ++keys;
         EXPECT_EQ(keys, 168u);
         EXPECT_NE(made.find("[SATURDAY]"), std::string::npos);
-        if (before && *before) {
-            EXPECT_NE(made.find("[MONDAY]\nNOTE=my notes\n"), std::string::npos);
-        }
-        EXPECT_DOUBLE_EQ(g_vfoafreq, 14.074);  // template entries tune nowhere
+        EXPECT_TRUE(before == "-" || made.compare(0, before.size(), before) == 0) << made;
     }
+    EXPECT_DOUBLE_EQ(g_vfoafreq, 14.074);  // template entries tune nowhere
 
-    // A file holding any event of the operator's, even an empty one and
-    // without [SUNDAY] "EVENT 1", is only read.
-    Events e;
-    minute = 57;
-    for (const std::string own : {"[FRIDAY]\nEVENT 24=\n", "[MONDAY]\nEVENT 4=09:00 5.000\n; my notes\n"}) {
-        e.dir.write("events.txt", own);
-        e.At(Monday(8, minute++));
-        EXPECT_EQ(e.dir.read("events.txt"), own);
-    }
+    // A file holding any "EVENT n" (even an empty one, and without [SUNDAY]
+    // "EVENT 1") is the operator's: not rewritten.
+    e.dir.write("events.txt", "[FRIDAY]\nEVENT 24=\n");
+    e.At(Monday(8, 58));
+    EXPECT_EQ(e.dir.read("events.txt"), "[FRIDAY]\nEVENT 24=\n");
+    const std::string own = "[MONDAY]\nEVENT 4=09:00 5.000\n; my notes\n";
+    e.dir.write("events.txt", own);
+    e.At(Monday(8, 59));
+    EXPECT_EQ(e.dir.read("events.txt"), own);
     e.At(Monday(9, 0));
     EXPECT_DOUBLE_EQ(g_vfoafreq, 5.0);
 }

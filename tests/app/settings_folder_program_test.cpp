@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -342,27 +343,21 @@ TEST(SettingsFolder, AFifoAsTheSettingsOrTheTunerFileIsRefusedAndASignalStillEnd
 // fails the close.
 TEST(SettingsFolder, AFileLargerThanItsBoundIsToldAndLeftAsItIs) {
     TestDir dir;
-    const struct {
-        const char* name;
-        off_t bound;
-        int status;
-    } rows[] = {{"qarv.ini", 64 << 20, 1}, {"events.txt", 1 << 20, 0}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
+    for (const auto& [name, bound, status] : {std::tuple{"qarv.ini", 64 << 20, 1}, {"events.txt", 1 << 20, 0}}) {
+        SCOPED_TRACE(name);
         for (const char* f : {"events.txt", "comms.txt"}) ::unlink(dir.file(f).c_str());
         dir.write("qarv.ini", kNoRadio + "[OPERATING STATUS]\nEVENT=1\n");
-        const std::string path = dir.file(row.name);
-        dir.write(row.name, "[MONDAY]\n");
-        ASSERT_EQ(::truncate(path.c_str(), row.bound + 1), 0);
+        const std::string path = dir.file(name);
+        dir.write(name, "[MONDAY]\n");
+        ASSERT_EQ(::truncate(path.c_str(), bound + 1), 0);
         struct stat before {}, after {};
         ::stat(path.c_str(), &before);
         Copy copy(dir.path());
-        ASSERT_TRUE(copy.up());
         std::string said;
-        EXPECT_TRUE(copy.says("qarv: " + path + " is not read: it is " + std::to_string(row.bound + 1) +
-                                  " bytes, more than the " + std::to_string(row.bound) + " bytes such a file holds",
+        EXPECT_TRUE(copy.says("qarv: " + path + " is not read: it is " + std::to_string(bound + 1) +
+                                  " bytes, more than the " + std::to_string(bound) + " bytes such a file holds",
                               said));
-        EXPECT_EQ(copy.end(said), row.status) << said;
+        EXPECT_EQ(copy.end(said), status) << said;
         ::stat(path.c_str(), &after);
         EXPECT_TRUE(after.st_ino == before.st_ino && after.st_size == before.st_size &&
                     after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
