@@ -364,6 +364,8 @@ bool CMainWin::OnCommand(unsigned id, unsigned code, plat::LPARAM control) {
     case ID_STEP_UP:
         if (g_swlpanel) g_swlpanel->StepUp();
         return true;
+    case ID_FAST_TUNE_DOWN: OnFastTuneDown(); return true;
+    case ID_FAST_TUNE_UP: OnFastTuneUp(); return true;
     case ID_HOTKEY_AM: HotKey('4'); return true;
     case ID_HOTKEY_USB: HotKey('0'); return true;
     case ID_HOTKEY_LSB: HotKey('1'); return true;

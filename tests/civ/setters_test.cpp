@@ -2,7 +2,6 @@
 #include "setter_fixture.h"
 
 #include "base/panel_options.h"
-
 #include "civ/civ_options.h"
 #include "civ/engine_options.h"
 #include "civ/filter_widths.h"
