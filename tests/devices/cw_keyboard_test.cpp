@@ -20,6 +20,7 @@
 #include "devices/keying.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
+#include "platform/input_synth.h"
 #include "platform/keys.h"
 
 namespace {
@@ -150,6 +151,17 @@ TEST(CwKeyboardWindow, DrivenThroughItsControls) {
         EXPECT_FALSE(g_cwpanel->IsWindowVisible());
         EXPECT_FALSE(CwKeyboardOn());
         EXPECT_EQ(CwRingPending(), 0);
+
+        // USB closes the keyboard; back in CW it opens again.
+        plat::synth::KeyToWindow(g_mainwin, 'K', plat::KF_ALT);
+        ASSERT_TRUE(g_cwpanel->IsWindowVisible());
+        plat::synth::KeyToWindow(g_mainwin, 'U', plat::KF_ALT);
+        EXPECT_FALSE(g_cwpanel->IsWindowVisible());
+        EXPECT_EQ(g_keyerforcedoff, 1);
+        plat::synth::KeyToWindow(g_mainwin, 'C', plat::KF_ALT);
+        EXPECT_TRUE(g_cwpanel->IsWindowVisible());
+        EXPECT_TRUE(CwKeyboardOn());
+        EXPECT_EQ(g_keyerforcedoff, 0);
 
         g_mainwin->SendMessage(plat::WM_CLOSE, plat::kCloseBySignal);
         plat::manual_clock::Advance(600);
