@@ -276,7 +276,10 @@ bool CMainWin::OnToggleCommand(unsigned id) {
     case ID_VIEW_SETTINGS:
     case ID_VIEW_SETTINGS_BAR: ToggleWindow(ToggleRule::A, ChildById(IDW_SETTINGS)); return true;
     case ID_TOGGLE_CALL_LOOKUP:
-        if (g_hamcallloaded) ToggleWindow(ToggleRule::A, ChildById(IDW_CALL_LOOKUP));
+        if (!g_hamcallloaded) return true;
+        ToggleWindow(ToggleRule::A, ChildById(IDW_CALL_LOOKUP));
+        // Shown, it takes the keyboard: a call typed next is no frequency.
+        if (g_lookupwnd && g_lookupwnd->IsWindowVisible()) g_lookupwnd->call.SetFocus();
         return true;
     case ID_TOGGLE_MIRROR:
         if (g_mirror)

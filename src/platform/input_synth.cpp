@@ -151,7 +151,7 @@ void KeyToWindow(Window* w, unsigned vk, unsigned keyFlags) {
     if (!q) return;
     QWidget* top = q->window();
     if (!top->windowHandle()) top->winId();
-    // A modified key types no text (Alt+K is no 'k' for the focused edit).
+    // A key with Ctrl or Alt types nothing (Alt+K is no 'k' for the focused edit).
     const QString text = keyFlags & (KF_CONTROL | KF_ALT) ? QString() : KeyText(vk);
     if (QWindow* h = top->windowHandle()) SendKey(h, QtKeyOf(vk), text, ModifiersOf(keyFlags));
 }
