@@ -151,8 +151,12 @@ void Record(const std::uint8_t* r) {
 // A button that makes the tuner work: tune power, CW, and its action.
 void Queue(int action, unsigned watchdogMs) {
     if (g_tunerstate != 0) return;
+    // The tuner's power is the power in use until the sequence ends: the
+    // CW that follows resends it, not the operator's.
     g_savedpower = g_power;
-    SetTxPower(g_at200pctunerpower);
+    g_power = g_at200pctunerpower;
+    SetTxPower(g_power);
+    if (g_swlpanel) g_swlpanel->ShowPower();
     g_savedmode = char(g_vfoamode);
     if (!g_amtnactive && g_swlpanel) g_swlpanel->PressModeButton('3');
     g_tuneraction = action;
@@ -400,6 +404,7 @@ void autotunerexit() {
             g_power = g_savedpower;
             WriteTrace("check 3");
             SetTxPower(g_power);
+            if (g_swlpanel) g_swlpanel->ShowPower();
             WriteTrace("check 4");
         }
         g_savedpower = -1;
