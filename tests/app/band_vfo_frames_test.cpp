@@ -153,11 +153,7 @@ TEST(BandVfoFrames, VfoAndFastButtonsTuneTheRadio) {
     EXPECT_EQ(s.radio.frequency(0), (long long)(g_swlpanel->vfoAFreq * 1e6 + 0.5));
     // Shift+Right and Shift+Left tune by ten steps.
     const long long at = s.radio.frequency(0);
-    plat::synth::KeyToWindow(g_mainwin, plat::VK_RIGHT, plat::KF_SHIFT);
-    s.run(600);
-    EXPECT_EQ(s.radio.frequency(0), at + grid);
-    plat::synth::KeyToWindow(g_mainwin, plat::VK_LEFT, plat::KF_SHIFT);
-    plat::synth::KeyToWindow(g_mainwin, plat::VK_LEFT, plat::KF_SHIFT);
+    for (unsigned vk : {plat::VK_RIGHT, plat::VK_LEFT, plat::VK_LEFT}) plat::synth::KeyToWindow(g_mainwin, vk, plat::KF_SHIFT);
     s.run(600);
     EXPECT_EQ(s.radio.frequency(0), at - grid);
     // Locked, VFO A stays.

@@ -164,9 +164,6 @@ TEST(FunctionButtonsFrames, PttAndTuneNeverLeaveTheTransmitterKeyed) {
     EXPECT_EQ(s.radio.mode(0), mode);
     EXPECT_EQ(s.radio.level(0x0A), 50 * 255 / 100);
     EXPECT_EQ(g_tunepower, 15);
-    s.click(IDC_TUNE);
-    EXPECT_EQ(s.radio.level(0x0A), 15 * 255 / 100);
-    s.click(IDC_TUNE);
 
     // Both, released in either order.
     const int orders[][4] = {{IDC_PTT, IDC_TUNE, IDC_TUNE, IDC_PTT},

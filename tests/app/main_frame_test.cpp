@@ -7,8 +7,8 @@
 
 #include "app/app_options.h"
 #include "app/close_sequence.h"
-#include "app/keys_table.h"
 #include "app/commands.h"
+#include "app/keys_table.h"
 #include "app/main_frame.h"
 #include "app/started_app.h"
 #include "base/settings_options.h"

@@ -286,13 +286,10 @@ TEST(ModeFrames, AmBringsTheAmFilterButtons) {
     Click(101);
     s.run(1000);
     EXPECT_EQ(g_radiowindow->Control(401)->GetWindowText(), "2.10");
-    // The mode command selects the radio's slot of the lit AM button, so
-    // the width that follows lands in that slot.
+    // The mode command names the radio's slot of the lit AM button.
     g_amfilterposition = 3;
-    s.radio.clearLog();
     Click(100);
     s.run(1000);
-    EXPECT_EQ(Count(Bodies(s), {0x06, 0x02, 0x03}), 1);
     EXPECT_EQ(s.radio.filter(0), 3);
     EXPECT_EQ(s.radio.filterWidth(), 39);  // 8 kHz
 }

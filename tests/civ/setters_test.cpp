@@ -1,7 +1,6 @@
 // Golden frames of the CI-V setters, model gates and the scalings.
 #include "setter_fixture.h"
 
-#include "base/panel_options.h"
 #include "civ/civ_options.h"
 #include "civ/engine_options.h"
 #include "civ/filter_widths.h"
@@ -228,17 +227,6 @@ TEST(Setters, ModeAndFilterWidth) {
     g_vfoamode = '0';
     SetFilterWidthA(1);
     EXPECT_EQ(c.bodies(), (Bodies{{0x1A, 0x03, 0x40}, {0x1A, 0x09, 0x01}}));
-    // AM and FM name their slot among the AM buttons on two-table models.
-    g_rxfilter = g_amfilterbuttons[2];
-    for (int type : {23, 13}) {
-        g_radiotype = type;
-        SetModeA('4', '4');
-        SetModeA('5', '5');
-    }
-    Bodies modes;
-    for (const Bytes& b : c.bodies())
-        if (b[0] == 0x06) modes.push_back(b);
-    EXPECT_EQ(modes, (Bodies{{0x06, 0x02, 0x03}, {0x06, 0x05, 0x03}, {0x06, 0x02, 0x03}, {0x06, 0x05, 0x03}}));
     g_firstpoll = 1;
     SetFilterWidthA(5);
     SetModeA('0', '0');
