@@ -1,5 +1,6 @@
 #include "devices/tuner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -152,9 +153,10 @@ void Record(const std::uint8_t* r) {
 void Queue(int action, unsigned watchdogMs) {
     if (g_tunerstate != 0) return;
     // The tuner's power is the power in use until the sequence ends: the
-    // CW that follows resends it, not the operator's.
+    // CW that follows resends it, not the operator's. It comes from the
+    // settings file: no percentage the radio cannot take.
     g_savedpower = g_power;
-    g_power = g_at200pctunerpower;
+    g_power = std::clamp(g_at200pctunerpower, 0, 100);
     SetTxPower(g_power);
     if (g_swlpanel) g_swlpanel->ShowPower();
     g_savedmode = char(g_vfoamode);
