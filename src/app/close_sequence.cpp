@@ -118,6 +118,16 @@ void ReportSaveFailures() {
 }
 
 namespace {
+// A tune or a tuner sequence running at the close ends as it would by
+// itself: the radio and the saved "POWER" get the operator's power back.
+void EndTunesForClose() {
+    if (g_tunerstate != 0) autotunerexit();
+    if (g_tunemodeon) {
+        if (g_swlpanel) g_swlpanel->fn.tuneRequest = 0;
+        SetTuneMode(0);
+    }
+}
+
 // Where the operator left each window, for the save.
 void RecordWindowPlaces() {
     RecordMemoryWindowPlaces();
@@ -206,6 +216,7 @@ void CMainWin::OnClose() {
     KillTimer(TIMER_METER_CYCLE);
     // The radio and the saved frequency are the operator's, not a sweep's.
     EndSweepForClose();
+    EndTunesForClose();
     if (mute) {
         if (g_perseus) {
             if (!g_muted) ToggleMute();

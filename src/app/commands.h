@@ -47,6 +47,8 @@ enum MainCommand : unsigned {
     IDC_STATUS_TEXT = 1244,
     ID_STEP_DOWN = 127,
     ID_STEP_UP = 128,
+    ID_FAST_TUNE_DOWN = 5045,
+    ID_FAST_TUNE_UP = 5046,
     ID_HOTKEY_AM = 100,
     ID_HOTKEY_USB = 101,
     ID_HOTKEY_LSB = 102,

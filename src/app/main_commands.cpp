@@ -276,7 +276,10 @@ bool CMainWin::OnToggleCommand(unsigned id) {
     case ID_VIEW_SETTINGS:
     case ID_VIEW_SETTINGS_BAR: ToggleWindow(ToggleRule::A, ChildById(IDW_SETTINGS)); return true;
     case ID_TOGGLE_CALL_LOOKUP:
-        if (g_hamcallloaded) ToggleWindow(ToggleRule::A, ChildById(IDW_CALL_LOOKUP));
+        if (!g_hamcallloaded) return true;
+        ToggleWindow(ToggleRule::A, ChildById(IDW_CALL_LOOKUP));
+        // Shown, it takes the keyboard: a call typed next is no frequency.
+        if (g_lookupwnd && g_lookupwnd->IsWindowVisible()) g_lookupwnd->call.SetFocus();
         return true;
     case ID_TOGGLE_MIRROR:
         if (g_mirror)
@@ -364,6 +367,8 @@ bool CMainWin::OnCommand(unsigned id, unsigned code, plat::LPARAM control) {
     case ID_STEP_UP:
         if (g_swlpanel) g_swlpanel->StepUp();
         return true;
+    case ID_FAST_TUNE_DOWN: OnFastTuneDown(); return true;
+    case ID_FAST_TUNE_UP: OnFastTuneUp(); return true;
     case ID_HOTKEY_AM: HotKey('4'); return true;
     case ID_HOTKEY_USB: HotKey('0'); return true;
     case ID_HOTKEY_LSB: HotKey('1'); return true;

@@ -627,7 +627,7 @@ void TuneToFrequency(double f, int source) {
         TuningState& t = Tuning();
         TuningView& view = TuningDisplay();
         if (g_bandpower[r] != 0) {
-            g_power = g_bandpower[r];
+            OperatingPower() = g_bandpower[r];
             g_powerchanged = 1;
             view.Show(TuningShow::Power);
         }
@@ -660,13 +660,21 @@ void TuneToFrequency(double f, int source) {
 
 // ---- Tune mode -----------------------------------------------------------------------
 
+int& OperatingPower() { return g_tunemodeon && g_tunesavedpower >= 0 ? g_tunesavedpower : g_power; }
+
 void SetTuneMode(int on) {
     const bool keepPower = g_notunesave || g_amtnactive || TransverterFor(g_vfoafreq, 1) >= 0;
     if (on) {
         g_tunemodeon = 1;
+        g_tunesavedpower = -1;
         if (!keepPower) {
+            // The tune power is the power in use until Off: the mode sent
+            // next, a band row, a knob or the slider all send it (or what
+            // the operator sets meanwhile).
             g_tunesavedpower = g_power;
-            if (g_tunepower != g_power) SetTxPower(g_tunepower);
+            g_power = g_tunepower;
+            if (g_power != g_tunesavedpower) SetTxPower(g_power);
+            TuningDisplay().Show(TuningShow::Power);
         }
         g_tunesavedmodea = g_vfoamode;
         g_tunesavedmodeb = g_vfobmode;
@@ -687,9 +695,11 @@ void SetTuneMode(int on) {
     g_tunemodeon = 0;
     if (!keepPower && g_tunesavedpower >= 0) {
         g_tunepower = g_power;
-        if (g_tunesavedpower != g_power) SetTxPower(g_tunesavedpower);
         g_power = g_tunesavedpower;
+        if (g_tunepower != g_power) SetTxPower(g_power);
+        TuningDisplay().Show(TuningShow::Power);
     }
+    g_tunesavedpower = -1;
     const int tunemode = g_vfoamode;
     SetVfoModes(g_tunesavedmodea, g_tunesavedmodeb);
     if (!(g_vfoamode == tunemode && g_vfobmode == tunemode)) SetModeA(g_vfoamode, g_split ? g_vfobmode : g_vfoamode);

@@ -65,6 +65,9 @@ void TuneDigitB(unsigned id, int clicks);
 // The step spin control: +1 or -1 Hz.
 void OnVScroll(int delta);
 void SetTuneMode(int on);
+// The operator's transmit power: while a tune holds its own power in force,
+// the one that comes back at its end (what a band stores and loads).
+int& OperatingPower();
 void TuneToFrequency(double mhz, int source);
 void UpdateBandStack(double mhz, int store);
 void SendFreqToRX340();

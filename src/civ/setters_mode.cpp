@@ -40,7 +40,10 @@ void SetRadioMode(int mode, int filter) {
         s.vfoB = g_selvfo == 'B';
         s.oldRadio = g_oldradio;
         s.ic765 = g_ic765 != 0;
-        for (int k = 0; k < 3; ++k) s.buttons[k] = g_filterbuttons[k];
+        // The slot is the filter button that holds the index, in the table
+        // the panel shows for this mode.
+        const int* buttons = UsesAmTable(mode) && ModelCap(g_hasamfmwidth) ? g_amfilterbuttons : g_filterbuttons;
+        for (int k = 0; k < 3; ++k) s.buttons[k] = buttons[k];
         std::uint8_t buf[8];
         const int n = BuildModeFrame(buf, modeByte, ModeFilterByte(modeByte, filter, s));
         if (!g_passive) sendtoradio(buf, n);

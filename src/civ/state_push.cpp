@@ -293,6 +293,9 @@ void OnSwl() {
             g_firstpush = 0;
             g_vfoamode = p.vfoAMode;
             changed = true;
+            // The mode command names the filter slot of the panel's filter,
+            // the one whose width follows, not the one of the old mode.
+            if (!g_rawmode) g_rxfilter = p.filter;
             SetModeA(p.vfoAMode, TxMode(p));
             if (!g_rawmode) SetFilterWidthA(p.filter);
         }
@@ -300,6 +303,7 @@ void OnSwl() {
             if (p.vfoBMode != g_vfobmode || g_forcepush) {
                 g_vfobmode = p.vfoBMode;
                 changed = true;
+                g_rxfilter = p.filter;
                 SetModeA(p.vfoAMode, TxMode(p));
                 SetFilterWidthA(p.filter);
             }

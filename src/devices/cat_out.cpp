@@ -259,6 +259,11 @@ void OnModeSet(const std::string& text) {
     const int code = ModeCodeForModeChar(mode);
     if (code) TuneToFrequency(g_vfoafreq, code);
     if (ModeCharForCode(code) != mode && g_swlpanel) g_swlpanel->PressModeButton(mode);
+    // Back in CW the keyboard a phone or digital mode closed opens again.
+    if ((mode == '3' || mode == '2') && g_keyerforcedoff && !CwKeyboardOn()) {
+        g_keyerforcedoff = 0;
+        if (g_timerwindow) g_timerwindow->SendMessage(plat::WM_COMMAND, kCwKeyboardCommand, 0);
+    }
 }
 
 // "FR"/"FT" sets switch split as the emulated radio would; like that radio

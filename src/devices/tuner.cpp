@@ -1,5 +1,6 @@
 #include "devices/tuner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -151,8 +152,13 @@ void Record(const std::uint8_t* r) {
 // A button that makes the tuner work: tune power, CW, and its action.
 void Queue(int action, unsigned watchdogMs) {
     if (g_tunerstate != 0) return;
+    // The tuner's power is the power in use until the sequence ends: the
+    // CW that follows resends it, not the operator's. It comes from the
+    // settings file: no percentage the radio cannot take.
     g_savedpower = g_power;
-    SetTxPower(g_at200pctunerpower);
+    g_power = std::clamp(g_at200pctunerpower, 0, 100);
+    SetTxPower(g_power);
+    if (g_swlpanel) g_swlpanel->ShowPower();
     g_savedmode = char(g_vfoamode);
     if (!g_amtnactive && g_swlpanel) g_swlpanel->PressModeButton('3');
     g_tuneraction = action;
@@ -400,6 +406,7 @@ void autotunerexit() {
             g_power = g_savedpower;
             WriteTrace("check 3");
             SetTxPower(g_power);
+            if (g_swlpanel) g_swlpanel->ShowPower();
             WriteTrace("check 4");
         }
         g_savedpower = -1;

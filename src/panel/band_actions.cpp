@@ -81,7 +81,7 @@ void CSwlPanel::StoreBandRow(double mhz, int row) {
     g_bandtunerant[row] = std::int16_t(Requests().TunerAntenna());
     g_bandlocut[row] = std::clamp(pbtInner, 0, 255);
     g_bandhicut[row] = std::clamp(pbtOuter, 0, 255);
-    g_bandpower[row] = g_power;
+    g_bandpower[row] = OperatingPower();
     g_bandpreamp[row] = std::int16_t(preamp);
     g_bandattn[row] = std::int16_t(attenuator);
 }
@@ -139,7 +139,7 @@ void CSwlPanel::SelectBand(int row) {
         if (loadsB != (split != 0)) ToggleSplit();
 
         if (g_bandpower[row] != 0 && row != kTuneRow) {
-            g_power = g_useamptunepower ? b.alcsetting : g_bandpower[row];
+            OperatingPower() = g_useamptunepower ? b.alcsetting : g_bandpower[row];
             ShowPower();
             g_powerchanged = 1;
         }

@@ -167,18 +167,21 @@ void ApplyMode(CSwlPanel& p, char mode) {
     plat::Window* frame = p.Parent();
     const bool cw = IsCw(mode);
 
-    // The CW keyboard follows the mode.
+    // The CW keyboard follows the mode: closed while the old mode is still
+    // CW, reopened once the new one is (it opens only in CW or CW-R).
+    bool reopenKeyboard = false;
     if (!p.modeFromPreset) {
         if (!cw && g_keyerstate != 0) {
             if (frame) frame->SendMessage(plat::WM_COMMAND, kCwKeyboard, 0);
             g_keyerforcedoff = 1;
         } else if (cw) {
-            if (g_keyerforcedoff && g_keyerstate == 0 && frame) frame->SendMessage(plat::WM_COMMAND, kCwKeyboard, 0);
+            reopenKeyboard = g_keyerforcedoff && g_keyerstate == 0 && frame;
             g_keyerforcedoff = 0;
         }
     }
 
     p.vfoAMode = mode;
+    if (reopenKeyboard) frame->SendMessage(plat::WM_COMMAND, kCwKeyboard, 0);
     // Two-table models: the same index is another width in the other table,
     // so the radio is sent the filter again whatever the index.
     if (TwoTables() && UsesAmTable(from) != UsesAmTable(mode) && p.enabled) g_rxfilter = 0;

@@ -70,14 +70,23 @@ int QtKeyOf(unsigned vk) {
 }
 
 // To a widget, or to a top-level window as the window system hands it keys.
-void SendKeyHalf(QObject* q, QEvent::Type type, int key, const QString& text, bool autoRepeat = false) {
-    QKeyEvent ev(type, key, Qt::NoModifier, text, autoRepeat);
+void SendKeyHalf(QObject* q, QEvent::Type type, int key, const QString& text, bool autoRepeat = false,
+                 Qt::KeyboardModifiers held = Qt::NoModifier) {
+    QKeyEvent ev(type, key, held, text, autoRepeat);
     QApplication::sendEvent(q, &ev);
 }
 
-void SendKey(QObject* q, int key, const QString& text) {
-    SendKeyHalf(q, QEvent::KeyPress, key, text);
-    SendKeyHalf(q, QEvent::KeyRelease, key, text);
+void SendKey(QObject* q, int key, const QString& text, Qt::KeyboardModifiers held = Qt::NoModifier) {
+    SendKeyHalf(q, QEvent::KeyPress, key, text, false, held);
+    SendKeyHalf(q, QEvent::KeyRelease, key, text, false, held);
+}
+
+Qt::KeyboardModifiers ModifiersOf(unsigned keyFlags) {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    if (keyFlags & KF_SHIFT) m |= Qt::ShiftModifier;
+    if (keyFlags & KF_CONTROL) m |= Qt::ControlModifier;
+    if (keyFlags & KF_ALT) m |= Qt::AltModifier;
+    return m;
 }
 
 QString KeyText(unsigned vk) {
@@ -137,12 +146,14 @@ void Leave(Window* w) {
 void Key(Window* w, unsigned vk) {
     if (QWidget* q = Target(w)) SendKey(q, QtKeyOf(vk), KeyText(vk));
 }
-void KeyToWindow(Window* w, unsigned vk) {
+void KeyToWindow(Window* w, unsigned vk, unsigned keyFlags) {
     QWidget* q = Target(w);
     if (!q) return;
     QWidget* top = q->window();
     if (!top->windowHandle()) top->winId();
-    if (QWindow* h = top->windowHandle()) SendKey(h, QtKeyOf(vk), KeyText(vk));
+    // A key with Ctrl or Alt types nothing (Alt+K is no 'k' for the focused edit).
+    const QString text = keyFlags & (KF_CONTROL | KF_ALT) ? QString() : KeyText(vk);
+    if (QWindow* h = top->windowHandle()) SendKey(h, QtKeyOf(vk), text, ModifiersOf(keyFlags));
 }
 void KeyDown(Window* w, unsigned vk, bool autoRepeat) {
     if (QWidget* q = Target(w)) SendKeyHalf(q, QEvent::KeyPress, QtKeyOf(vk), KeyText(vk), autoRepeat);

@@ -32,7 +32,8 @@ void Leave(Window* w);
 void Key(Window* w, unsigned vk);
 // A key as the window system delivers it: to the top-level window that
 // holds `w`, which hands it on to the control with the keyboard focus.
-void KeyToWindow(Window* w, unsigned vk);
+// `keyFlags`: the modifiers held with it (KF_SHIFT, KF_CONTROL, KF_ALT).
+void KeyToWindow(Window* w, unsigned vk, unsigned keyFlags = 0);
 // One half of a key. A held key repeats: X11 sends release and press pairs
 // marked as auto-repeat between the first press and the real release.
 void KeyDown(Window* w, unsigned vk, bool autoRepeat = false);

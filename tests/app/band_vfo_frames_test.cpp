@@ -20,6 +20,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/input_synth.h"
+#include "platform/keys.h"
 
 namespace {
 using plat::synth::Button;
@@ -150,6 +151,11 @@ TEST(BandVfoFrames, VfoAndFastButtonsTuneTheRadio) {
     EXPECT_LE(held, 7.5);
     s.run(600);
     EXPECT_EQ(s.radio.frequency(0), (long long)(g_swlpanel->vfoAFreq * 1e6 + 0.5));
+    // Shift+Right and Shift+Left tune by ten steps.
+    const long long at = s.radio.frequency(0);
+    for (unsigned vk : {plat::VK_RIGHT, plat::VK_LEFT, plat::VK_LEFT}) plat::synth::KeyToWindow(g_mainwin, vk, plat::KF_SHIFT);
+    s.run(600);
+    EXPECT_EQ(s.radio.frequency(0), at - grid);
     // Locked, VFO A stays.
     Click(107);
     s.radio.clearLog();

@@ -49,7 +49,7 @@ bool IsSetting(const sim::Bytes& f) {
 }
 
 struct Station : SimStation {
-    Station() : SimStation("") {
+    explicit Station(const std::string& settings = "POWER=50\nTUNE POWER=10\nNO TUNE SAVE=0\n") : SimStation(settings) {
         initialise();
         radio.clearLog();
     }
@@ -150,15 +150,20 @@ TEST(FunctionButtonsFrames, PttAndTuneNeverLeaveTheTransmitterKeyed) {
     EXPECT_EQ(s.radio.transmitting(), 0);
     EXPECT_EQ(Count(s.settings(), "1C 00 00"), 1);
 
-    // Tune keys in CW and gives the mode back.
+    // Tune keys in CW at the tune power and gives the mode and power back;
+    // the power the operator tuned at is the next tune's.
     const std::uint8_t mode = s.radio.mode(0);
     s.click(IDC_TUNE);
     EXPECT_EQ(s.radio.transmitting(), 1);
     EXPECT_EQ(g_tunemodeon, 1);
+    EXPECT_EQ(s.radio.level(0x0A), 10 * 255 / 100);  // also after the mode's resend
+    PowerUp();
     s.click(IDC_TUNE);
     EXPECT_EQ(s.radio.transmitting(), 0);
     EXPECT_EQ(g_tunemodeon, 0);
     EXPECT_EQ(s.radio.mode(0), mode);
+    EXPECT_EQ(s.radio.level(0x0A), 50 * 255 / 100);
+    EXPECT_EQ(g_tunepower, 15);
 
     // Both, released in either order.
     const int orders[][4] = {{IDC_PTT, IDC_TUNE, IDC_TUNE, IDC_PTT},
@@ -219,6 +224,9 @@ void CloseKeyed(int id) {
     s.run(1500);
     EXPECT_TRUE(g_mainwin->Closed());
     EXPECT_EQ(s.radio.transmitting(), 0) << id;
+    // The radio and qarv.ini keep the operator's power, not the tune's.
+    EXPECT_EQ(s.radio.level(0x0A), 50 * 255 / 100) << id;
+    EXPECT_NE(s.dir.read("qarv.ini").find("\nPOWER=50\n"), std::string::npos) << id;
 }
 }  // namespace
 

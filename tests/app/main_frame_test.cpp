@@ -8,6 +8,7 @@
 #include "app/app_options.h"
 #include "app/close_sequence.h"
 #include "app/commands.h"
+#include "app/keys_table.h"
 #include "app/main_frame.h"
 #include "app/started_app.h"
 #include "base/settings_options.h"
@@ -327,4 +328,16 @@ TEST(Commands, TheWaveNodePanelOpensAtItsSavedPlaceAndKeepsWhereItWasMoved) {
     g_wavepanel->SetWindowPos(150, 160);
     const std::string section = SectionSavedAtQuit(dir, "WAVE WINDOW");
     EXPECT_NE(section.find("LOCATION=0150 0160"), std::string::npos) << section;
+}
+
+// Every key of the accelerator table reaches its handler: all but Alt+Space
+// and Alt+W, which do nothing, and Alt+Left, Alt+Right, Alt+G and Alt+B,
+// for which no action is known.
+TEST(Commands, EveryAcceleratorReachesItsHandler) {
+    TestDir dir;
+    StartedApp s;
+    for (const plat::Accelerator& a : MainAccelerators()) {
+        const bool none = a.id == 40143 || a.id == 507 || a.id == 40019 || a.id == 40020 || a.id == 6100 || a.id == 6101;
+        EXPECT_EQ(g_mainwin->OnCommand(a.id, 0, 0), !none) << a.id;
+    }
 }

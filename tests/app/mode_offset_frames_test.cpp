@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "base/panel_options.h"
 #include "civ/civ_options.h"
 #include "civ/engine_options.h"
 #include "common/sim_station.h"
@@ -285,4 +286,10 @@ TEST(ModeFrames, AmBringsTheAmFilterButtons) {
     Click(101);
     s.run(1000);
     EXPECT_EQ(g_radiowindow->Control(401)->GetWindowText(), "2.10");
+    // The mode command names the radio's slot of the lit AM button.
+    g_amfilterposition = 3;
+    Click(100);
+    s.run(1000);
+    EXPECT_EQ(s.radio.filter(0), 3);
+    EXPECT_EQ(s.radio.filterWidth(), 39);  // 8 kHz
 }

@@ -14,6 +14,7 @@
 #include "common/real_waits.h"
 #include "common/sim_steps.h"
 #include "common/test_dir.h"
+#include "devices/cw_keyboard.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/types.h"
@@ -71,6 +72,14 @@ TEST(CatProgram, LoggerOnComFiveReadsAndSetsTheRadio) {
     loggerEnd.give("FA00014100000;");
     simsteps::RunUntil([&] { return radio.frequency(0) == 14100000; }, 4000, {&radio});
     EXPECT_EQ(radio.frequency(0), 14100000);
+    // A CW keyboard that the logger's USB closed opens again with its CW.
+    loggerEnd.give("MD3;");
+    simsteps::RunUntil([&] { return radio.mode(0) == 0x03; }, 4000, {&radio});
+    g_mainwin->SendMessage(plat::WM_COMMAND, 5019);  // Alt+K
+    loggerEnd.give("MD2;");
+    simsteps::RunUntil([&] { return !CwKeyboardOn(); }, 4000, {&radio});
+    loggerEnd.give("MD3;");
+    EXPECT_GE(simsteps::RunUntil([&] { return CwKeyboardOn(); }, 4000, {&radio}), 0);
     app.ExitInstance();
     radio.stop();
 }

@@ -20,6 +20,7 @@
 #include "devices/keying.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
+#include "platform/input_synth.h"
 #include "platform/keys.h"
 
 namespace {
@@ -150,6 +151,11 @@ TEST(CwKeyboardWindow, DrivenThroughItsControls) {
         EXPECT_FALSE(g_cwpanel->IsWindowVisible());
         EXPECT_FALSE(CwKeyboardOn());
         EXPECT_EQ(CwRingPending(), 0);
+
+        // Alt+K, then USB closes the keyboard and CW (Alt+C) opens it again.
+        for (unsigned vk : {'K', 'U', 'C'}) plat::synth::KeyToWindow(g_mainwin, vk, plat::KF_ALT);
+        EXPECT_TRUE(g_cwpanel->IsWindowVisible());
+        EXPECT_EQ(g_keyerforcedoff, 0);
 
         g_mainwin->SendMessage(plat::WM_CLOSE, plat::kCloseBySignal);
         plat::manual_clock::Advance(600);

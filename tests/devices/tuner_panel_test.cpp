@@ -8,6 +8,7 @@
 #include "app/tuning_wiring.h"
 #include "civ/civ_options.h"
 #include "civ/frequency_state.h"
+#include "civ/send_queue.h"
 #include "devices/tuner_fixture.h"
 #include "panel/radio_window_fixture.h"
 #include "platform/event_loop.h"
@@ -144,6 +145,7 @@ TEST(TunerPanelProgram, AutoTuneShowsTheSwrAndTunedBesideTheButtons) {
     ASSERT_NE(g_radiowindow, nullptr);
     // The chain's 3B is answered with a report, but no power record came yet.
     EXPECT_EQ(Text(Control(kSwrField)), "");
+    Click(101);  // USB
     Click(564);  // "Auto Tnr"
     EXPECT_TRUE(Shows(kResultField, "Tuned")) << Text(Control(kResultField));
     EXPECT_TRUE(Shows(kSwrField, "1.52")) << Text(Control(kSwrField));
@@ -153,6 +155,15 @@ TEST(TunerPanelProgram, AutoTuneShowsTheSwrAndTunedBesideTheButtons) {
     EXPECT_TRUE(FitsItsField(Control(kResultField)));
     // The tuner's setting was kept for the frequency.
     EXPECT_EQ(LdgSetting(LdgPeriod(14.2)), 0x0102);
+    // The radio was keyed at the tuner's power, which the CW before the key
+    // kept, and has the operator's power and USB back.
+    EXPECT_TRUE(RunUntil([&] { return SendQueueEmpty() && s.radio.mode(0) == 0x01 && s.radio.level(0x0A) == 0; }, 3000));
+    int atKeyOn = -1, power = -1;
+    for (const sim::Bytes& f : s.radio.frames()) {
+        if (f.size() == 9 && f[4] == 0x14 && f[5] == 0x0A) power = sim::Bcd2ToInt(&f[6]);
+        if (f.size() == 8 && f[4] == 0x1C && f[6] == 0x01 && atKeyOn < 0) atKeyOn = power;
+    }
+    EXPECT_EQ(atKeyOn, 20 * 255 / 100);
 }
 
 TEST(TunerPanelProgram, AFailedTuneShowsNoTuneAndMarksTheSwr) {

@@ -1,6 +1,7 @@
 // A stand-in callsign database library for the lookup tests: a few calls
 // with fixed records, and the faults a real library may show.
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -18,6 +19,9 @@ const char* LastLookupPath() { return g_lastpath.c_str(); }
 
 int LookupCallSign(const char* path, const char* call, int size, char* buffer) {
     g_lastpath = path;
+    // Every call asked for, one a line, for a test that sees the program
+    // only from outside.
+    std::ofstream("hamcal_calls.txt", std::ios::app) << call << "\n";
     if (g_lastpath.find("nodb") != std::string::npos) return -2;
     const std::string c = call;
     if (c == "W1AW")

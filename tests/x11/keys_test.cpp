@@ -177,3 +177,23 @@ TEST(X11Keys, AHeldSpaceLetsGoWhenAnotherProgramTakesTheKeyboard) {
         st.x.Run("kill " + pid);
     }
 }
+
+namespace {
+// "Call" (the control bar's third button, right below the menu) gives the
+// lookup's edit the keyboard: the call typed next is looked up, and no key
+// reaches the frequency keypad.
+void CallTakesTheKeyboard(bool windowManager) {
+    xtest::XStation st(std::string("[PREFERENCE]\nHAMCALL LIBRARY=") + QARV_HAMCAL_STANDIN + "\n", windowManager);
+    ASSERT_TRUE(st.x.ok()) << "no X server: " << st.x.why();
+    ASSERT_TRUE(st.Start());
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(st.x.ClientOrigin(st.frame.id, &ox, &oy));
+    st.x.Click(ox + 187, oy + 38);
+    st.x.Key("--delay 40 shift+k 1 shift+x shift+x Return");
+    EXPECT_TRUE(WaitUntil([&] { return st.dir.read("hamcal_calls.txt") == "K1XX\n"; }, 5000));
+    EXPECT_EQ(st.TraceCount("nChar"), 0);
+}
+}  // namespace
+
+TEST(X11Keys, CallTakesTheKeyboardUnderAWindowManager) { CallTakesTheKeyboard(true); }
+TEST(X11Keys, CallTakesTheKeyboardWithoutAWindowManager) { CallTakesTheKeyboard(false); }
