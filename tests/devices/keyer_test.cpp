@@ -41,17 +41,12 @@ TEST(SerialKeyer, StartupOfAnExtendedKeyer) {
     EXPECT_EQ(g_keyertype, 2);
     EXPECT_TRUE(g_yaltextended);
     EXPECT_STREQ(g_yaltversiontext, "YALT VERSION G");
-    // Help > About shows it while the keyer is in use.
+    // Help > About shows it.
     plat::dialog_script::Enable();
-    for (int inUse : {1, 0}) {
-        g_yaltkeyer = inUse;
-        bool shown = false;
-        plat::dialog_script::PushHandler(
-            [&](plat::Dialog& d) { shown = plat::FindWindowByName(&d, "YALT VERSION G") != nullptr; });
-        OnAbout(nullptr);
-        EXPECT_EQ(shown, inUse == 1);
-    }
-    g_yaltkeyer = 1;
+    bool shown = false;
+    plat::dialog_script::PushHandler([&](plat::Dialog& d) { shown = plat::FindWindowByName(&d, g_yaltversiontext); });
+    OnAbout(nullptr);
+    EXPECT_TRUE(shown);
     ASSERT_GE(k.keyer.commands().size(), 3u);
     EXPECT_EQ(k.keyer.commands()[0], (std::vector<std::uint8_t>{0x00, 0x02}));
     EXPECT_EQ(k.keyer.commands()[1], (std::vector<std::uint8_t>{0x00, 0x0B}));

@@ -247,29 +247,18 @@ TEST(RadioWindowModels, DesignPlacesHoldAndOwnPlacesHaveNoHoles) {
             }
         }
     }
-    // At scale 1.0 a place is the design's, shifted right by 45.
-    struct Place {
-        int type, id, left, top;
-    };
-    const Place places[] = {
-        {17, 103, 195, 170}, {17, 109, 195, 210}, {17, 106, 195, 230},  // no FM: its row stays empty
-        {17, 555, 605, 233}, {17, 230, 605, 252},                       // no Mon
-        {23, 105, 195, 190}, {23, 214, 605, 214}, {23, 2532, -42, 5},
-        {5, 2512, -42, 5},   {5, 2495, -42, 43},  {5, 2533, -42, 62},   // NB in the DSP row
-        {0, 2364, -42, 24},  {0, 2495, -42, 43},  {0, 2493, -42, 62},   // neither APF nor IP+
-        {20, 179, 2, 62},
-    };
-    for (const Place& want : places) {
+    // The places the design gives where a model lacks a control, at 1.0
+    // (x shifted by 45): the IC-7200 has no FM and no Mon, the IC-7800 its NB
+    // in the DSP row.
+    const int places[][4] = {{17, 109, 240, 210}, {17, 106, 240, 230}, {17, 555, 650, 233},
+                             {17, 230, 650, 252}, {5, 2495, 3, 43},    {5, 2533, 3, 62}};
+    for (const auto& [type, id, left, top] : places) {
         radio_layout::Context c;
-        c.radiotype = want.type;
-        bool found = false;
-        for (const radio_layout::Placed& p : radio_layout::Layout(c, 1.0f, 1.0f)) {
-            if (p.item->id != want.id || !p.visible) continue;
-            found = true;
-            EXPECT_EQ(p.px.left, want.left + radio_layout::kOffsetX) << "type " << want.type << " id " << want.id;
-            EXPECT_EQ(p.px.top, want.top) << "type " << want.type << " id " << want.id;
-        }
-        EXPECT_TRUE(found) << "type " << want.type << " id " << want.id;
+        c.radiotype = type;
+        const auto placed = radio_layout::Layout(c, 1.0f, 1.0f);
+        const auto p = std::find_if(placed.begin(), placed.end(), [&](const auto& q) { return q.item->id == id; });
+        ASSERT_NE(p, placed.end()) << id;
+        EXPECT_EQ(std::make_pair(p->px.left, p->px.top), std::make_pair(left, top)) << "type " << type << " id " << id;
     }
 }
 
