@@ -60,6 +60,9 @@ namespace {
 constexpr int kControlBarHeight = 30;
 constexpr int kMonitorBarWidth = 260;
 
+// View > Spectrum and the bar's "Sweep": the Perseus has no sweep.
+bool SpectrumCommandEnabled() { return !g_perseus; }
+
 // Control bar (template 2118): the window toggles and the status text of
 // the remote link.
 class ControlBarWindow : public plat::Window {
@@ -80,6 +83,7 @@ public:
             if (b.id == ID_TOGGLE_CALL_LOOKUP) call = btn;
             // The mirror panel exists only for mirroring.
             if (b.id == ID_TOGGLE_MIRROR) btn->EnableWindow(g_mirror != 0);
+            if (b.id == ID_VIEW_SPECTRUM) btn->EnableWindow(SpectrumCommandEnabled());
             owned_.push_back(btn);
             x += 74;
         }
@@ -123,7 +127,7 @@ void UpdateMenus(plat::Window* w) {
     w->SetTopMost(g_ontop == 1);
     plat::CheckMenuItem(w, ID_VIEW_RADIO, g_radiowindow != nullptr && g_radiowindow->IsWindowVisible());
     plat::CheckMenuItem(w, ID_VIEW_SPECTRUM, g_sweeppanel != nullptr && vis(IDW_SWEEP));
-    plat::EnableMenuItem(w, ID_VIEW_SPECTRUM, !g_perseus);
+    plat::EnableMenuItem(w, ID_VIEW_SPECTRUM, SpectrumCommandEnabled());
     plat::CheckMenuItem(w, ID_VIEW_MEMORIES, vis(IDW_STATIONS));
     plat::CheckMenuItem(w, ID_VIEW_SETTINGS, vis(IDW_SETTINGS));
     plat::CheckMenuItem(w, ID_VIEW_CONTROL_BAR, g_mainwin && g_mainwin->ControlBar() &&

@@ -8,6 +8,7 @@
 #include "base/settings_table.h"
 #include "base/trace_log.h"
 #include "civ/civ_options.h"
+#include "civ/polling.h"
 #include "civ/radio_models.h"
 #include "civ/radio_port.h"
 #include "devices/surface_keys.h"
@@ -60,6 +61,8 @@ void LoadSettings4(const std::string& path) {
     // filter range), so the type and address are fixed before them.
     SetupRadioModel(path, g_baud);
     ApplyLoadChecks();
+    // The meter shows from the start what its selection button says.
+    UseMeterSetting(g_metersetting);
     LoadPodKeys();
     LoadTMate2Keys();
     LoadFlexKeys();

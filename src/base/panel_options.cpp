@@ -1,7 +1,7 @@
 #include "base/panel_options.h"
 
 
-char g_userbuttonname[4][10] = {"User 1", "User 2", "User 3", "User 4"};
+char g_userbuttonname[4][11] = {"User 1", "User 2", "User 3", "User 4"};
 int g_yaltkeyer = 0;
 int g_amptunedisablekeyingloop = 0;
 int g_pbtscale = 8;
@@ -65,6 +65,6 @@ int g_touchscreen = 0;
 int g_crossband = 0;
 
 int g_tmate2peak = 0;
-char g_caption[12][10] = {"60", "49", "41", "31", "25", "22", "19", "16", "13", "11", "M W", "SWL"};
+char g_caption[12][11] = {"60", "49", "41", "31", "25", "22", "19", "16", "13", "11", "M W", "SWL"};
 double g_sixtymlower = 0;
 double g_sixtymupper = 0;

@@ -4,7 +4,7 @@
 #include "platform/paint.h"
 
 // Operating values: steps, sweep and scan, radio and panel state, timing.
-extern char g_userbuttonname[4][10];  // "user 1".."user 4"
+extern char g_userbuttonname[4][11];  // "user 1".."user 4"
 extern int g_yaltkeyer;  // "YALT KEYER"
 extern int g_amptunedisablekeyingloop;  // "AMPTUNE DISABLE KEYING LOOP"
 extern int g_pbtscale;  // "PBT_SCALE"
@@ -74,6 +74,6 @@ extern int g_crossband;  // "CROSSBAND"
 
 // Devices, control surfaces, addresses, ports and network links.
 extern int g_tmate2peak;  // "TMATE2 PEAK"
-extern char g_caption[12][10];  // "caption 0".."caption 11"
+extern char g_caption[12][11];  // "caption 0".."caption 11"
 extern double g_sixtymlower;  // "lower limit"
 extern double g_sixtymupper;  // "upper limit"

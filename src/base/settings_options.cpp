@@ -1,7 +1,7 @@
 #include "base/settings_options.h"
 
 
-char g_userbuttonvalue[4][40] = {"0", "0", "0", "0"};
+char g_userbuttonvalue[4][41] = {"0", "0", "0", "0"};
 int g_e192 = 0;
 int g_attn = 0;
 int g_attnb = 0;

@@ -6,7 +6,7 @@
 #include "platform/paint.h"
 
 // Operating values: steps, sweep and scan, radio and panel state, timing.
-extern char g_userbuttonvalue[4][40];  // "userval 1".."userval 4"
+extern char g_userbuttonvalue[4][41];  // "userval 1".."userval 4"
 extern int g_e192;  // "E192"
 extern int g_attn;  // "ATTN"
 extern int g_attnb;  // "ATTNB"

@@ -493,7 +493,7 @@ void MirrorMeterType(TuningState&) {
     if (b < 1 || b > 5) return;
     const int setting = kSetting[b];
     if (setting == g_metersetting) return;
-    g_metersetting = setting;
+    UseMeterSetting(setting);
     TuningDisplay().Show(TuningShow::MeterSetting);
 }
 

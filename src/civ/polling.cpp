@@ -237,6 +237,16 @@ std::uint8_t MeterRequest() {
 }
 }  // namespace
 
+int MeterTypeOfSetting(int setting) {
+    constexpr int kMeterTypes[5] = {4, 1, 3, 5, 6};
+    return setting >= 0 && setting < 5 ? kMeterTypes[setting] : kMeterTypes[0];
+}
+
+void UseMeterSetting(int setting) {
+    g_metersetting = setting;
+    g_metertype = MeterTypeOfSetting(setting);
+}
+
 void PollMeters() {
     // A radio gone silent is said at the next tick, not at the next second.
     if (RadioFellSilent()) TuningDisplay().Show(TuningShow::RadioContact);

@@ -28,6 +28,12 @@ extern PollOneShots g_pollrequests;
 constexpr int kMeterBacklog = 8;
 
 void PollMeters();
+// The meter kind the panel meter shows for a meter selection ("METER
+// SETTING" 0..4): 4 S, 1 power, 3 SWR, 5 COMP, 6 ALC.
+int MeterTypeOfSetting(int setting);
+// Takes a meter selection; the panel meter shows the kind it selects, so
+// the readings polled for it are not thrown away.
+void UseMeterSetting(int setting);
 void PollRadio();
 
 // A radio that answered once and then stops (switched off, cable pulled)

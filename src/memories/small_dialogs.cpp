@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/panel_options.h"
 #include "base/version.h"
 #include "civ/civ_options.h"
 #include "civ/civ_setters.h"
 #include "civ/frequency_state.h"
+#include "devices/keyer.h"
 #include "panel/swl_panel.h"
 #include "platform/message_box.h"
 #include "platform/types.h"
@@ -182,5 +184,6 @@ void OnTimeUtc(plat::Window* frame) {
 
 void OnAbout(plat::Window* frame) {
     CAboutProgram dlg;
+    if (g_yaltkeyer) dlg.keyerVersion = g_yaltversiontext;
     dlg.DoModal(frame, "About qarv", CentredOn(frame, 392, 152));
 }

@@ -242,8 +242,8 @@ int CStationWnd::StationOfRow(int row) const {
 
 void CStationWnd::FillStationList() {
     const bool any = !g_stationlist.empty();
-    for (plat::Button* b : {&del, &tune, &edit}) b->EnableWindow(any);
-    add.EnableWindow(true);
+    // An empty list takes its first station from the radio window's Store.
+    for (plat::Button* b : {&add, &del, &tune, &edit}) b->EnableWindow(any);
     list.ResetContent();
     rows_.clear();
     if (any) {

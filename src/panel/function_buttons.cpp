@@ -567,8 +567,7 @@ bool CSwlPanel::OnFunctionCommand(unsigned id) {
         subChange(true);
         return true;
     case IDC_METER_SEL:
-        g_metersetting = NextMeterSetting(g_metersetting, g_radiotype);
-        g_metertype = MeterTypeOfSetting(g_metersetting);
+        UseMeterSetting(NextMeterSetting(g_metersetting, g_radiotype));
         ShowMeterSetting();
         if (g_mirror) MirrorShowMeter(g_metersetting);
         NotifyMainWin();

@@ -40,7 +40,6 @@ constexpr std::array<ButtonRow, 7> kRows{{
 constexpr plat::Colour kBlue = plat::RGB(0, 0, 255);
 
 constexpr const char* kMeterCaptions[5] = {"S Meter", "PwrMtr", "SWRMtr", "COMMtr", "ALCMtr"};
-constexpr int kMeterTypes[5] = {4, 1, 3, 5, 6};
 
 double ScaleX() { return g_scalex > 0.2 ? g_scalex : 1.0; }
 double ScaleY() { return g_scaley > 0.2 ? g_scaley : 1.0; }
@@ -59,8 +58,6 @@ int NextMeterSetting(int setting, int radiotype) {
 }
 
 const char* MeterSettingCaption(int setting) { return setting >= 0 && setting < 5 ? kMeterCaptions[setting] : kMeterCaptions[0]; }
-
-int MeterTypeOfSetting(int setting) { return setting >= 0 && setting < 5 ? kMeterTypes[setting] : kMeterTypes[0]; }
 
 bool RadioHasSplit() { return !g_perseus; }
 
@@ -170,8 +167,7 @@ void CMRPanel::OnTransmit() {
 }
 
 void CMRPanel::OnMeter() {
-    g_metersetting = NextMeterSetting(g_metersetting, g_radiotype);
-    g_metertype = MeterTypeOfSetting(g_metersetting);
+    UseMeterSetting(NextMeterSetting(g_metersetting, g_radiotype));
     if (g_swlpanel) g_swlpanel->ShowMeterSetting();
     MirrorShowMeter(g_metersetting);
 }

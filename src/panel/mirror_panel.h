@@ -35,8 +35,6 @@ const char* PollingCaption(int radiotype, bool sub);
 int NextMeterSetting(int setting, int radiotype);
 // "S Meter", "PwrMtr", "SWRMtr", "COMMtr", "ALCMtr" for selections 0..4.
 const char* MeterSettingCaption(int setting);
-// The meter kind the panel meter shows for a selection: 4, 1, 3, 5, 6.
-int MeterTypeOfSetting(int setting);
 // The running radio can work split: every type but the Perseus receiver,
 // which cannot transmit.
 bool RadioHasSplit();

@@ -385,23 +385,18 @@ plat::Rect WindowRect(float sx, float sy) {
 }
 
 namespace {
-// Columns (and the slider strip, a row of columns) whose places follow one
-// another: a control the model lacks gives its place to the next one, so no
-// hole is left. Each slot lists its controls by id and design place (one id
-// may stand in several places under different rules).
+// The program's own columns (and the slider strip, a row of columns) for
+// controls the design places off the window or not at all: a control the
+// model lacks gives its place to the next one, so no hole is left. The
+// design's own columns keep every place, an absent control's left empty.
+// Each slot lists its controls by id and design place (one id may stand in
+// several places under different rules).
 struct Member {
     int id;
     short left, top;
 };
 using Slot = std::vector<Member>;
 const std::vector<std::vector<Slot>> kColumns = {
-    // Mode buttons.
-    {{{100, 195, 110}}, {{102, 195, 130}}, {{101, 195, 150}}, {{103, 195, 170}}, {{105, 195, 190}},
-     {{109, 195, 210}, {6126, 195, 210}}, {{106, 195, 230}}},
-    // The left-most column.
-    {{{2512, -42, 5}, {2532, -42, 5}}, {{2364, -42, 24}}, {{2495, -42, 43}}, {{2493, -42, 62}, {2533, -42, 62}}},
-    // Monitor, amplifier tune and PTT.
-    {{{214, 605, 214}}, {{555, 605, 233}}, {{230, 605, 252}}},
     // The free column right of the step buttons.
     {{{2515, 551, 110}}, {{2518, 551, 130}}, {{596, 551, 150}}, {{9109, 551, 172}}, {{9110, 551, 189}},
      {{9111, 551, 206}, {9112, 570, 206}}},

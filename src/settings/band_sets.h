@@ -11,7 +11,7 @@ constexpr int kBandSetRows = 10;
 constexpr int kFirstSetBandRow = 20;  // band-stack row of the set's first entry
 
 struct BandSetRow {
-    const char* caption;  // at most 9 characters (a caption buffer holds 10)
+    const char* caption;  // at most 10 characters
     double low, high;     // MHz
 };
 struct BandSet {

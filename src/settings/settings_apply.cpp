@@ -223,7 +223,7 @@ bool ApplyRow(CTransOps& w, int n) {
         }
         case Enc::Text:
             if (text == r.s) return false;
-            std::snprintf(r.s, r.size, "%s", text.c_str());
+            std::snprintf(r.s, r.size, "%.*s", TextLimit(r), text.c_str());
             return true;
         case Enc::Long: {
             const long old = *r.l;

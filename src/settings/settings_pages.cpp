@@ -91,6 +91,14 @@ constexpr PageRow Text(int id, std::int8_t page, const char* caption, char (&v)[
     r.s = v, r.size = std::uint16_t(N);
     return r;
 }
+// A text taken up to `chars` characters long; a longer one the settings
+// file holds stays as it is until the operator edits it.
+template <std::size_t N>
+constexpr PageRow TextUpTo(int id, std::int8_t page, const char* caption, char (&v)[N], int chars) {
+    PageRow r = Text(id, page, caption, v);
+    r.hi = chars;
+    return r;
+}
 constexpr PageRow List(int id, std::int8_t page, const char* caption, int* v, Items items, Enc enc = Enc::Index,
                        Rule rule = Rule::Always) {
     PageRow r{id, Ctl::Combo, page, rule, caption, enc};
@@ -283,11 +291,11 @@ const PageRow kRows[] = {
     PageRow{0, Ctl::Slider, 10, Rule::Always, "Amp Key2\rDelay", Enc::AmpDelay, &g_auxt2hang},
 
     // 11 RTTY, KB Settings
-    Text(0, 11, "CW Memory1 Tag", g_cwtag[0]),
-    Text(0, 11, "CW Memory2 Tag", g_cwtag[1]),
-    Text(0, 11, "CW Memory3 Tag", g_cwtag[2]),
-    Text(0, 11, "CW Memory4 Tag", g_cwtag[3]),
-    Text(0, 11, "CW Memory5 Tag", g_cwtag[4]),
+    TextUpTo(0, 11, "CW Memory1 Tag", g_cwtag[0], 10),
+    TextUpTo(0, 11, "CW Memory2 Tag", g_cwtag[1], 10),
+    TextUpTo(0, 11, "CW Memory3 Tag", g_cwtag[2], 10),
+    TextUpTo(0, 11, "CW Memory4 Tag", g_cwtag[3], 10),
+    TextUpTo(0, 11, "CW Memory5 Tag", g_cwtag[4], 10),
     Text(0, 11, "RTTY Label", g_rttylabel),
     List(0, 11, "RTTY Mode", &g_rttymode, Items::RttyMode),
     Int(0, 11, "RTTY Offset", &g_rttyoffset),

@@ -79,7 +79,7 @@ struct PageRow {
     long* l = nullptr;
     plat::Colour* c = nullptr;
     std::uint16_t size = 0;  // text buffer size
-    int lo = 0, hi = 0, def = 0;
+    int lo = 0, hi = 0, def = 0;  // a text row: hi is its character limit, 0 for the buffer's
     const char* fmt = nullptr;
     Items items = Items::None;
     AppVar app = AppVar::None;
@@ -97,6 +97,9 @@ std::span<const PageRow> PageRows();
 int RowOfId(int id);
 // The id a row's control has (its own, or 7000 + row index).
 int RowControlId(int row);
+
+// The most characters a text row takes.
+inline int TextLimit(const PageRow& r) { return r.hi > 0 ? r.hi : r.size - 1; }
 
 // The int setting of a row (its own or the application's), or null.
 int* RowInt(const PageRow& r);

@@ -61,8 +61,13 @@ TEST(MainFrame, StartupTracesEveryStepInOrder) {
         ASSERT_NE(g_mainwin->ControlBar(), nullptr);
         EXPECT_TRUE(g_mainwin->ControlBar()->IsWindowVisible());
         EXPECT_FALSE(plat::FindWindowByName(g_mainwin->ControlBar(), "Mirror")->IsWindowEnabled());  // no mirroring
+        EXPECT_TRUE(plat::FindWindowByName(g_mainwin->ControlBar(), "Sweep")->IsWindowEnabled());
         EXPECT_FALSE(g_mainwin->MonitorBar()->IsWindowVisible());
     }
+    // The Perseus has no sweep: the bar's button is disabled as the command is.
+    dir.write("qarv.ini", "[OPERATING STATUS]\nQARV=19\n");
+    StartedApp s;
+    EXPECT_FALSE(plat::FindWindowByName(g_mainwin->ControlBar(), "Sweep")->IsWindowEnabled());
 }
 
 TEST(MainFrame, ChildPlacementClampsAndKeepsTheSize) {

@@ -16,6 +16,7 @@
 #include "civ/reply_processing.h"
 #include "common/sim_steps.h"
 #include "common/test_dir.h"
+#include "panel/radio_window.h"
 #include "panel/swl_panel.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -36,12 +37,13 @@ void SpendUntil(const std::function<bool()>& done) { simsteps::RunUntil(done, 10
 struct Station {
     TestDir dir;
     sim::SimRadio radio;
-    Station(std::uint8_t address, int type, const std::string& extra = "") : radio(address, 19200) {
+    Station(std::uint8_t address, int type, const std::string& extra = "", const std::string& status = "")
+        : radio(address, 19200) {
         EXPECT_TRUE(radio.link(dir.file("ports/com1")));
         radio.start();
         g_radio = &radio;
         dir.write("qarv.ini", "[INTERFACE]\nCOMPORT=COM1\nBAUD=19200\n" + extra +
-                                  "[OPERATING STATUS]\nMUTE ALWAYS=1\nQARV=" + std::to_string(type) + "\n");
+                                  "[OPERATING STATUS]\nMUTE ALWAYS=1\n" + status + "QARV=" + std::to_string(type) + "\n");
     }
     ~Station() {
         g_radio = nullptr;
@@ -98,18 +100,22 @@ TEST(PollingProgram, Ic7300IdleFrames) {
 }
 
 TEST(PollingProgram, TheMetersMoveAndTransmitMetersFollowTheMeterSetting) {
-    Station st(0x94, 23, "");
+    // The SWR meter chosen before the restart.
+    Station st(0x94, 23, "", "METER SETTING=2\n");
     StartedApp app;
     st.waitForInit(app);
     st.radio.setMeter(0x02, 120);
     SpendUntil([] { return Tuning().meterValue > 256; });
     EXPECT_GT(Tuning().meterValue, 256);
     EXPECT_EQ(Tuning().meterType, 4);
-    g_metersetting = 2;
     st.radio.setTransmit(1);
-    st.radio.setMeter(0x12, 40);
+    st.radio.setMeter(0x12, 120);
     SpendUntil([] { return g_transmitting == 1; });
     const auto n = st.count(2000);
+    // The meter shows what the button says: 120 is an SWR of 3.00.
+    EXPECT_EQ(g_radiowindow->Control(2517)->GetWindowText(), "SWRMtr");
+    EXPECT_EQ(Tuning().meterType, 3);
+    EXPECT_EQ(Tuning().meterValue, 300);
     ExpectAbout(n, {0x15, 0x12}, 10);
     const sim::Bytes sMeterTx{0x15, 0x02};
     EXPECT_LE(n.count(sMeterTx) ? n.at(sMeterTx) : 0, 1);

@@ -199,6 +199,7 @@ TEST(MirrorReplies, AttenuatorInBcdAndMeterTypeMenu) {
     EXPECT_EQ(m.panel.attenuator, 20);
     m.feed(Reply({0x1A, 0x05, 0x00, 0x37, 0x05}));
     EXPECT_EQ(g_metersetting, 3);
+    EXPECT_EQ(g_metertype, 5);  // the meter shows the compression the radio chose
     m.feed(Reply({0x1A, 0x05, 0x00, 0x38, 0x09}));  // no such meter
     EXPECT_EQ(g_metersetting, 3);
 }

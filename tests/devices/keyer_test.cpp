@@ -15,6 +15,8 @@
 #include "devices/keyer_fixture.h"
 #include "devices/keying.h"
 #include "devices/remote_link.h"
+#include "memories/small_dialogs.h"
+#include "platform/dialog.h"
 #include "platform/clock.h"
 
 namespace {
@@ -39,6 +41,12 @@ TEST(SerialKeyer, StartupOfAnExtendedKeyer) {
     EXPECT_EQ(g_keyertype, 2);
     EXPECT_TRUE(g_yaltextended);
     EXPECT_STREQ(g_yaltversiontext, "YALT VERSION G");
+    // Help > About shows it.
+    plat::dialog_script::Enable();
+    bool shown = false;
+    plat::dialog_script::PushHandler([&](plat::Dialog& d) { shown = plat::FindWindowByName(&d, g_yaltversiontext); });
+    OnAbout(nullptr);
+    EXPECT_TRUE(shown);
     ASSERT_GE(k.keyer.commands().size(), 3u);
     EXPECT_EQ(k.keyer.commands()[0], (std::vector<std::uint8_t>{0x00, 0x02}));
     EXPECT_EQ(k.keyer.commands()[1], (std::vector<std::uint8_t>{0x00, 0x0B}));

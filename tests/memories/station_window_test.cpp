@@ -167,9 +167,8 @@ TEST_F(Window, EditAndDeleteChangeTheSelectedStation) {
     w.list.Choose(0);
     w.del.Click();
     EXPECT_TRUE(g_stationlist.empty());
-    EXPECT_FALSE(w.del.IsWindowEnabled());
-    EXPECT_FALSE(w.tune.IsWindowEnabled());
-    EXPECT_TRUE(w.add.IsWindowEnabled());
+    // The radio window's Store adds the first station.
+    for (plat::Button* b : {&w.add, &w.del, &w.tune, &w.edit}) EXPECT_FALSE(b->IsWindowEnabled());
 }
 
 TEST_F(Window, TheEditPutsTheToneIntoTheNotesDigitsOnly) {

@@ -1,15 +1,14 @@
 // The radio window as an operator sees it at the scales the settings offer:
 // every caption and number whole inside its control, the controls inside the
 // window and apart, the text the scales, meter and passband picture draw
-// whole and growing with the window; per model no internal names and no
-// holes in a column.
+// whole and growing with the window; per model no internal names, every
+// control in its design place and no holes in the program's own places.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <cstdio>
 #include <string>
 
@@ -197,27 +196,29 @@ TEST(RadioWindowFitScale, DrawnTextGrowsWithTheWindow) {
 }
 
 namespace {
-// Holes a person sees: in a column of buttons (the same left and right
-// edge) a gap tall enough for one more button, and in the slider strip a
-// gap wide enough for one more slider. Empty when there is none.
+// The program's own places, which close up where a model lacks a control:
+// the column right of the step buttons and the slider strip.
+bool OwnPlace(const radio_layout::Item& item) {
+    return (item.left >= 551 && item.left < 605) || (item.top >= 280 && item.left < 410);
+}
+
+// Holes a person sees in those places: in the column of buttons a gap tall
+// enough for one more, and in the slider strip a gap wide enough for one
+// more slider. Empty when there is none.
 std::string Holes(const std::vector<radio_layout::Placed>& placed, float sx, float sy) {
     using radio_layout::Kind;
     std::string out;
-    std::map<std::pair<int, int>, std::vector<plat::Rect>> columns;
-    std::vector<plat::Rect> sliders;
+    std::vector<plat::Rect> column, sliders;
     for (const radio_layout::Placed& p : placed) {
-        if (!p.visible) continue;
-        if (p.item->kind == Kind::Button || p.item->kind == Kind::HoldButton || p.item->kind == Kind::FilterButton)
-            columns[{p.px.left, p.px.right}].push_back(p.px);
+        if (!p.visible || !OwnPlace(*p.item)) continue;
         if (p.item->kind == Kind::Slider) sliders.push_back(p.px);
+        else if (p.item->kind == Kind::Button && p.item->left == 551) column.push_back(p.px);
     }
-    const int buttonHeight = int(17 * sy), sliderWidth = int(20 * sx);
-    for (auto& [edges, rects] : columns) {
-        std::sort(rects.begin(), rects.end(), [](const plat::Rect& a, const plat::Rect& b) { return a.top < b.top; });
-        for (std::size_t i = 1; i < rects.size(); ++i)
-            if (rects[i].top - rects[i - 1].bottom >= buttonHeight)
-                out += "column at x " + std::to_string(edges.first) + ": hole above y " + std::to_string(rects[i].top) + "\n";
-    }
+    const int rowHeight = int(17 * sy), sliderWidth = int(20 * sx);
+    std::sort(column.begin(), column.end(), [](const plat::Rect& a, const plat::Rect& b) { return a.top < b.top; });
+    for (std::size_t i = 1; i < column.size(); ++i)
+        if (column[i].top - column[i - 1].bottom >= rowHeight)
+            out += "column: hole above y " + std::to_string(column[i].top) + "\n";
     std::sort(sliders.begin(), sliders.end(), [](const plat::Rect& a, const plat::Rect& b) { return a.left < b.left; });
     for (std::size_t i = 1; i < sliders.size(); ++i)
         if (sliders[i].left - sliders[i - 1].right >= sliderWidth)
@@ -226,42 +227,38 @@ std::string Holes(const std::vector<radio_layout::Placed>& placed, float sx, flo
 }
 }  // namespace
 
-// Per model: no column has a hole where a control the model lacks would
-// be, and the filter buttons that show are the model's filters.
-TEST(RadioWindowModels, NoHolesWhereAModelLacksAControl) {
+// Per model: every control of the design stands at its design place, one
+// the model lacks leaving its place empty; the program's own places have
+// no holes.
+TEST(RadioWindowModels, DesignPlacesHoldAndOwnPlacesHaveNoHoles) {
     for (int type = 0; type < kRadioTypes; ++type) {
         if (type == 19 || type == 24) continue;  // they run as 13 and 18
         radio_layout::Context c;
         c.radiotype = type;
         for (int tuner : {0, 1, 4}) {
             c.tuner = tuner;
-            EXPECT_EQ(Holes(radio_layout::Layout(c, 1.4f, 1.4f), 1.4f, 1.4f), "") << "type " << type;
+            const auto placed = radio_layout::Layout(c, 1.4f, 1.4f);
+            EXPECT_EQ(Holes(placed, 1.4f, 1.4f), "") << "type " << type;
+            for (const radio_layout::Placed& p : placed) {
+                const radio_layout::Item& i = *p.item;
+                if (OwnPlace(i)) continue;
+                EXPECT_EQ(p.px, radio_layout::ScaleRect(i.left, i.top, i.right, i.bottom, 1.4f, 1.4f))
+                    << "type " << type << " id " << i.id;
+            }
         }
     }
-    // The IC-7200 has no FM: the digital modes close up under CW.
-    radio_layout::Context c17;
-    c17.radiotype = 17;
-    for (const radio_layout::Placed& p : radio_layout::Layout(c17, 1.0f, 1.0f)) {
-        if (p.item->id == 109) {
-            EXPECT_EQ(p.px.top, 190);
-        }
-    }
-    // The IC-756PRO has neither APF nor IP+: NBlk heads the left-most column
-    // instead of leaving its top empty; the IC-7800 (NB in the DSP row) has
-    // ANotch under APF.
-    radio_layout::Context c0;
-    c0.radiotype = 0;
-    for (const radio_layout::Placed& p : radio_layout::Layout(c0, 1.0f, 1.0f)) {
-        if (p.item->id == 2364) {
-            EXPECT_EQ(p.px.top, 5);
-        }
-    }
-    radio_layout::Context c5;
-    c5.radiotype = 5;
-    for (const radio_layout::Placed& p : radio_layout::Layout(c5, 1.0f, 1.0f)) {
-        if (p.item->id == 2495) {
-            EXPECT_EQ(p.px.top, 24);
-        }
+    // The places the design gives where a model lacks a control, at 1.0
+    // (x shifted by 45): the IC-7200 has no FM and no Mon, the IC-7800 its NB
+    // in the DSP row.
+    const int places[][4] = {{17, 109, 240, 210}, {17, 106, 240, 230}, {17, 555, 650, 233},
+                             {17, 230, 650, 252}, {5, 2495, 3, 43},    {5, 2533, 3, 62}};
+    for (const auto& [type, id, left, top] : places) {
+        radio_layout::Context c;
+        c.radiotype = type;
+        const auto placed = radio_layout::Layout(c, 1.0f, 1.0f);
+        const auto p = std::find_if(placed.begin(), placed.end(), [&](const auto& q) { return q.item->id == id; });
+        ASSERT_NE(p, placed.end()) << id;
+        EXPECT_EQ(std::make_pair(p->px.left, p->px.top), std::make_pair(left, top)) << "type " << type << " id " << id;
     }
 }
 

@@ -56,6 +56,12 @@ TEST(SettingsPanel, BandSetButtonsRefillThePageAndTheRadioWindow) {
     // keeps its own.
     s.type(s.editNamed("Caption 3"), "FT8-40");
     EXPECT_EQ(s.text(40134), "FT8-40");
+    // Captions and the column name take 10 characters.
+    s.type(s.editNamed("Caption 4"), "ABCDEFGHIJK");
+    EXPECT_EQ(Shown(s, "Caption 4"), "ABCDEFGHIJ");
+    EXPECT_EQ(s.text(40135), "ABCDEFGHIJ");
+    s.type(s.editNamed("Column Name"), "ABCDEFGHIJK");
+    EXPECT_STREQ(g_caption[11], "ABCDEFGHIJ");
     s.click(s.w().CheckOf(1553));  // "SWL Values"
     EXPECT_EQ(g_swlbandset, 0);
     EXPECT_EQ(s.text(40134), "41");
@@ -108,9 +114,13 @@ TEST(SettingsPanel, StepCwUserAndTunerButtonsFollowTheWindow) {
     s.w().PageList()->Choose(11);
     s.type(s.editNamed("CW Memory2 Tag"), "CQ TEST");
     EXPECT_EQ(s.text(590), "CQ TEST");
+    s.type(s.editNamed("CW Memory3 Tag"), "ABCDEFGHIJKL");  // a tag takes 10
+    EXPECT_EQ(s.text(591), "ABCDEFGHIJ");
     s.w().PageList()->Choose(23);
     s.type(s.editNamed("User Button 1"), "Nb2");
     EXPECT_EQ(s.text(1516), "Nb2");
+    s.type(s.editNamed("User Button 2"), "ABCDEFGHIJK");
+    EXPECT_EQ(s.text(1517), "ABCDEFGHIJ");
     // The LDG tuner's buttons replace the radio's own.
     EXPECT_TRUE(s.visible(564));
     EXPECT_FALSE(s.visible(567));

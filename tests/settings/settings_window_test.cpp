@@ -239,7 +239,7 @@ TEST(SettingsWindow, StepsAndFilterPositionsCheckThemselves) {
 TEST(SettingsWindow, TextEditsAreLimitedToTheirBuffers) {
     SettingsWindow s(23, 11);
     s.type(s.editNamed("CW Memory1 Tag"), std::string(100, 'X'));
-    EXPECT_EQ(std::string(g_cwtag[0]), std::string(sizeof g_cwtag[0] - 1, 'X'));
+    EXPECT_EQ(std::string(g_cwtag[0]), std::string(10, 'X'));  // a tag takes 10
     s.type(s.edit(2405), std::string(80, 'K'));
     EXPECT_EQ(std::strlen(g_callsign), sizeof g_callsign - 1);
 }
