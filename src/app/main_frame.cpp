@@ -127,6 +127,9 @@ bool g_settling = false;
 // frame stood before; hidden again, the frame scrolls back.
 plat::Window* g_scrolledto = nullptr;
 plat::Point g_scrolledfrom{};
+// The radio window's place as the settings gave it: each arrangement at
+// start goes by it, not by where a guessed view put it before.
+plat::Point g_radiostart{};
 }  // namespace
 
 bool ParseMainLocation(const std::string& text, plat::Rect& r) {
@@ -331,6 +334,7 @@ void CreateRadioWindow(plat::Window* frame) {
     auto* w = new CRadioWindow();
     const plat::Rect size = radio_layout::WindowRect(float(g_scalex), float(g_scaley));
     const plat::Rect r = PlaceChildWindow(size, g_radioplace, g_screenlimitx, g_screenlimity);
+    g_radiostart = {r.left, r.top};
     if (!w->CreatePanel(frame, r, g_swlpanel)) {
         delete w;
         return;
@@ -851,11 +855,12 @@ plat::Rect PlaceAmong(plat::Window* w, const std::vector<plat::Rect>& taken, pla
     return PackPanels({w->GetWindowRect()}, taken, 0, limit)[0];
 }
 
-// The radio window (placed first, by no one else) at a place mostly off the
-// view (one saved on a larger screen) comes as far onto it as its size lets it.
+// The radio window (placed first, by no one else) at its place from the
+// settings comes whole onto the view where the view holds it (one saved on a
+// larger screen or a larger scale), else as far onto it as its size lets it.
 plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
-    const plat::Rect view{0, 0, limit.x, limit.y};
-    return MostlyOn(r, view) ? r : ClampOnto(r, view, false);
+    const plat::Rect start{g_radiostart.x, g_radiostart.y, g_radiostart.x + r.width(), g_radiostart.y + r.height()};
+    return ClampOnto(start, {0, 0, limit.x, limit.y}, false);
 }
 
 // One pass of the start-up arrangement in the view `limit`.
@@ -900,16 +905,29 @@ void ScrollBackFrom(plat::Window* w) {
 }
 
 // The frame scrolls to the first window left with no place on the view
-// `view`, or back where all have one. A radio window not whole on view
-// itself keeps the frame where it is: the main working window comes first.
+// `view`, or back where all have one; but never so far that the radio window
+// leaves the view: the main working window comes first, and the window past
+// the view stays where the operator can scroll to it.
 void ScrollToOffView(plat::Point view) {
-    if (g_radiowindow && g_radiowindow->IsWindowVisible() && !OnView(g_radiowindow->GetWindowRect(), view)) return;
     const std::vector<plat::Window*> panels = EmbeddedPanels();
     const auto off = std::find_if(panels.begin(), panels.end(), [view](plat::Window* w) {
         return w != g_radiowindow && w->IsWindowVisible() && !OnView(w->GetWindowRect(), view);
     });
-    if (off != panels.end()) ScrollToPanel(*off);
-    else if (g_scrolledto) ScrollBackFrom(g_scrolledto);
+    if (off == panels.end()) {
+        if (g_scrolledto) ScrollBackFrom(g_scrolledto);
+        return;
+    }
+    plat::ScrollArea* area = g_mainwin->Client();
+    if (!area) return;
+    if (!g_radiowindow || !g_radiowindow->IsWindowVisible()) return ScrollToPanel(*off);
+    // Where the scroll would leave the radio window, before it is shown.
+    const plat::Point from = area->ScrollPos();
+    area->ScrollTo((*off)->GetWindowRect());
+    const plat::Point at = area->ScrollPos();
+    area->ScrollToPos(from);
+    const plat::Rect radio = g_radiowindow->GetWindowRect();
+    if (OnView({radio.left - at.x, radio.top - at.y, radio.right - at.x, radio.bottom - at.y}, view))
+        ScrollToPanel(*off);
 }
 }  // namespace
 
