@@ -856,18 +856,24 @@ plat::Rect PlaceAmong(plat::Window* w, const std::vector<plat::Rect>& taken, pla
 }
 
 // The radio window (placed first, by no one else) at its place from the
-// settings comes whole onto the view where the view holds it (one saved on a
-// larger screen or a larger scale), else as far onto it as its size lets it.
+// settings comes whole onto the view along each way the view holds it (one
+// saved on a larger screen or at a larger scale); along one it does not, it
+// stays where it shows mostly, else comes as far onto it as its size lets it.
 plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
-    const plat::Rect start{g_radiostart.x, g_radiostart.y, g_radiostart.x + r.width(), g_radiostart.y + r.height()};
-    return ClampOnto(start, {0, 0, limit.x, limit.y}, false);
+    const plat::Rect view{0, 0, limit.x, limit.y};
+    plat::Rect start{g_radiostart.x, g_radiostart.y, g_radiostart.x + r.width(), g_radiostart.y + r.height()};
+    if (!MostlyOn(start, view)) start = ClampOnto(start, view, false);
+    const int x = r.width() <= limit.x ? std::clamp(start.left, 0, limit.x - r.width()) : start.left;
+    const int y = r.height() <= limit.y ? std::clamp(start.top, 0, limit.y - r.height()) : start.top;
+    return {x, y, x + r.width(), y + r.height()};
 }
 
 // One pass of the start-up arrangement in the view `limit`.
 void ArrangeIn(plat::Point limit) {
     // The radio window and the panels the operator dragged in this run stay;
-    // each other one keeps its place when it covers none of those before it
-    // and lies on view, else it goes to the nearest free place.
+    // each other one keeps its place when it lies on view and covers none
+    // of those nor one kept before it (a place dragged to in an earlier run
+    // holds, whatever its turn), else it goes to the nearest free place.
     std::vector<plat::Rect> taken;
     std::vector<plat::Window*> pack;
     for (plat::Window* w : EmbeddedPanels()) {
@@ -879,7 +885,14 @@ void ArrangeIn(plat::Point limit) {
         if (w == g_radiowindow || w->DraggedByOperator()) taken.push_back(w->GetWindowRect());
         else pack.push_back(w);
     }
+    std::vector<plat::Window*> moving;
     for (plat::Window* w : pack) {
+        // The settings window flows its rows to its place: it takes its turn.
+        const plat::Rect r = w->GetWindowRect();
+        if (w != g_transops && OnView(r, limit) && !Collides(r, taken)) taken.push_back(r);
+        else moving.push_back(w);
+    }
+    for (plat::Window* w : moving) {
         const plat::Rect before = w->GetWindowRect();
         const plat::Rect r = PlaceAmong(w, taken, limit);
         if (!(r == before)) {
@@ -973,10 +986,14 @@ void SettlePanelPlaces() {
     const plat::Point limit = ClientLimits();
     if (limit.x == g_arrangedview.x && limit.y == g_arrangedview.y) return;
     // The first size after start (a window manager maximised the frame)
-    // arranges the windows again. A later one (the menu bar came, the
-    // operator made the frame smaller) moves only the windows it leaves
-    // past the view that lay whole on it; the radio window stays.
-    if (g_settling) {
+    // arranges the windows again, and so does a later one that leaves the
+    // radio window (not dragged in this run) past the view where it lay
+    // whole: the window manager's size came after a first one, or the
+    // operator made the frame smaller. Any other moves only the windows it
+    // leaves past the view that lay whole on it.
+    const plat::Rect radio = g_radiowindow ? g_radiowindow->GetWindowRect() : plat::Rect{};
+    if (g_settling || (g_radiowindow && g_radiowindow->IsWindowVisible() && !g_radiowindow->DraggedByOperator() &&
+                       OnView(radio, g_arrangedview) && !OnView(radio, limit))) {
         g_settling = false;
         return ArrangeEmbeddedPanels();
     }
