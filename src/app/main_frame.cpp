@@ -988,12 +988,13 @@ void SettlePanelPlaces() {
     // The first size after start (a window manager maximised the frame)
     // arranges the windows again, and so does a later one that leaves the
     // radio window (not dragged in this run) past the view where it lay
-    // whole: the window manager's size came after a first one, or the
-    // operator made the frame smaller. Any other moves only the windows it
-    // leaves past the view that lay whole on it.
+    // whole and could still lie whole: the window manager's size came after
+    // a first one, or the operator made the frame smaller. Any other moves
+    // only the windows it leaves past the view that lay whole on it.
     const plat::Rect radio = g_radiowindow ? g_radiowindow->GetWindowRect() : plat::Rect{};
     if (g_settling || (g_radiowindow && g_radiowindow->IsWindowVisible() && !g_radiowindow->DraggedByOperator() &&
-                       OnView(radio, g_arrangedview) && !OnView(radio, limit))) {
+                       OnView(radio, g_arrangedview) && !OnView(radio, limit) && radio.width() <= limit.x &&
+                       radio.height() <= limit.y)) {
         g_settling = false;
         return ArrangeEmbeddedPanels();
     }
