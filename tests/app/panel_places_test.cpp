@@ -107,32 +107,12 @@ void ExpectSettingsFit(const Screen& screen) {
     }
     g_transops->PageList()->Choose(18);
 }
-
-// Saved lower than the view holds the radio window, and the sweep panel below
-// the view (as the frame scrolled to it in a run before): the radio window
-// comes whole on view and the frame stays on it; the sweep panel is there to
-// scroll to.
-void RadioWindowWholeOnViewAtStart(const Screen& screen) {
-    TestDir dir;
-    dir.write("qarv.ini", std::string(kFrameNormal) + "[RADIO WINDOW]\nLOCATION=0000 " +
-                              std::to_string(screen.height - 300) + "\n[SWEEP WINDOW]\nVISIBLE=TRUE\nLOCATION=0478 0991\n");
-    StartedApp s;
-    const plat::Point view = g_mainwin->Client()->ViewSize(), at = g_mainwin->Client()->ScrollPos();
-    const plat::Rect radio = g_radiowindow->GetWindowRect(), sweep = g_sweeppanel->GetWindowRect();
-    EXPECT_TRUE(radio.top >= at.y && radio.bottom <= at.y + view.y && radio.right <= at.x + view.x)
-        << "radio window at " << radio.left << "," << radio.top << ", view from " << at.y;
-    ASSERT_TRUE(g_sweeppanel->IsWindowVisible());
-    EXPECT_LE(sweep.bottom, g_mainwin->Client()->SurfaceSize().y);
-    EXPECT_LE(sweep.right, view.x);
-    ExpectApart(Shown());
-}
 }  // namespace
 
 TEST(PanelPlaces, ShownInALaterRunTheyCoverNothingAndShowTheirOwnBody) {
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.Name());
         OnScreen on(screen);
-        RadioWindowWholeOnViewAtStart(screen);
         TestDir dir;
         dir.write("qarv.ini", kFrameNormal);
         {

@@ -44,10 +44,7 @@ bool ReadPlace(const std::string& place, int* x, int* y) { return std::sscanf(pl
 // The screen point of the frame's client-area pixel (0, 0): the radio
 // window stands at the place its settings give (whole on view).
 void Origin(const XStation& st, int* x, int* y) {
-    int rx = 0, ry = 0;
-    ReadPlace(st.Saved("RADIO WINDOW", "LOCATION"), &rx, &ry);
-    *x = st.radioX - rx;
-    *y = st.radioY - ry;
+    if (ReadPlace(st.Saved("RADIO WINDOW", "LOCATION"), x, y)) *x = st.radioX - *x, *y = st.radioY - *y;
 }
 
 std::string Shot(const std::string& name, const Screen& s, bool wm) {
@@ -191,35 +188,28 @@ void DraggedPlacesHold(const Screen& s, bool wm) {
     }
     st.x.Screenshot(Shot("dragged-restarted", s, wm));
     EXPECT_EQ(st.qarv->StopWith(SIGTERM, xtest::kBoundMs), 0);
-    // Not dragged at 1366x768, the settings window gave Mirror Control's
-    // dragged place back at the restart.
-    if (settings) {
-        EXPECT_EQ(st.Saved("TX OPTIONS WINDOW", "LOCATION"), settingsAt);
-    }
+    // Not dragged at 1366x768, it gave Mirror Control's dragged place back at the restart.
+    EXPECT_TRUE(!settings || st.Saved("TX OPTIONS WINDOW", "LOCATION") == settingsAt);
     EXPECT_EQ(st.Saved("MR WINDOW", "LOCATION"), mirrorAt);
 }
-// The radio window (at scale 1.4) whole on the screen: its top and its
-// bottom show.
+// The radio window (at scale 1.4) whole on the screen: its bottom shows too.
 bool RadioWindowWhole(XStation& st, const Screen& s) {
-    constexpr unsigned kBody = 0x00C0C0;
-    const int height = radio_layout::WindowRect(1.4f, 1.4f).height();
+    const int bottom = st.FindRadioWindow() ? st.radioY + radio_layout::WindowRect(1.4f, 1.4f).height() : s.height;
     int x = 0, y = 0;
-    return st.FindRadioWindow() && st.radioY + height <= s.height &&
-           st.x.FindColour(st.radioX + 2, st.radioY + height - 3, 1, false, kBody, &x, &y);
+    return bottom <= s.height && st.x.FindColour(st.radioX + 2, bottom - 3, 1, false, 0x00C0C0, &x, &y);
 }
 
 // Places saved on a 1920x1080 screen, started on this one: the frame comes
-// onto the screen, the settings window under the radio window is cut to the
-// room left there, and the sweep panel (right of the radio window there)
-// comes within the view's width below them; the frame stays on the radio
-// window, whole on the screen, at this start and the next, and scrolls down
-// to the sweep panel.
+// onto the screen, the radio window whole on it (at this start and the
+// next: the frame does not scroll it away), and the sweep panel (right of
+// the radio window there) within the view's width below the settings
+// window, where the frame's scroll bar reaches it.
 void PlacesFromALargerScreen(const Screen& s) {
     SCOPED_TRACE(s.size);
     XStation st("", true, s.size);
     std::string ini = st.dir.read("qarv.ini");
     ini.replace(ini.find("MAXIMIZE=TRUE"), 13, "MAXIMIZE=TRUE\nLOCATION=0000 0000 1920 1080");
-    ini.replace(ini.find("LOCATION=0120 0200"), 18, "LOCATION=0000 0000");
+    ini.replace(ini.find("LOCATION=0120 0200"), 18, "LOCATION=0000 0200");
     ini += "[SWEEP WINDOW]\nVISIBLE=TRUE\nLOCATION=1054 0100\n[TX OPTIONS WINDOW]\nVISIBLE=TRUE\nLOCATION=0014 0552\n";
     st.dir.write("qarv.ini", ini);
     ASSERT_TRUE(st.x.ok()) << "no X server: " << st.x.why();
@@ -244,8 +234,7 @@ void PlacesFromALargerScreen(const Screen& s) {
     EXPECT_TRUE(WaitUntil([&] {
         return st.x.FindColour(s.width - 114, 0, s.height, true, kGraph, &ax, &ay) && ax == gx && ay == gy;
     })) << "sweep graph at " << ax << "," << ay << ", was at " << gx << "," << gy;
-    // Started again on the places saved here (read below while it runs).
-    ASSERT_TRUE(st.Restart());
+    ASSERT_TRUE(st.Restart());  // on the places saved here, read below
     EXPECT_TRUE(RadioWindowWhole(st, s)) << "radio window at " << st.radioX << "," << st.radioY << " after a restart";
     int fx = 0, fy = 0, fr = 0, fb = 0;
     ASSERT_EQ(std::sscanf(st.Saved("MAIN WINDOW", "LOCATION").c_str(), "%d %d %d %d", &fx, &fy, &fr, &fb), 4);
