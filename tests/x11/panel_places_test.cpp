@@ -39,13 +39,14 @@ Box RadioBox(const XStation& st) {
     return {st.radioX, st.radioY, st.radioX + r.width(), st.radioY + r.height()};
 }
 
-bool ReadPlace(const std::string& place, int* x, int* y) { return std::sscanf(place.c_str(), "%d %d", x, y) == 2; }
-
 // The screen point of the frame's client-area pixel (0, 0): the radio
 // window stands at the place its settings give (whole on view).
 void Origin(const XStation& st, int* x, int* y) {
-    if (ReadPlace(st.Saved("RADIO WINDOW", "LOCATION"), x, y)) *x = st.radioX - *x, *y = st.radioY - *y;
+    std::sscanf(st.Saved("RADIO WINDOW", "LOCATION").c_str(), "%d %d", x, y);
+    *x = st.radioX - *x, *y = st.radioY - *y;
 }
+
+bool ReadPlace(const std::string& place, int* x, int* y) { return std::sscanf(place.c_str(), "%d %d", x, y) == 2; }
 
 std::string Shot(const std::string& name, const Screen& s, bool wm) {
     return std::string(QARV_BUILD_DIR) + "/x11-" + name + "-" + s.size + (wm ? "-openbox" : "-bare") + ".png";
