@@ -127,6 +127,9 @@ bool g_settling = false;
 // frame stood before; hidden again, the frame scrolls back.
 plat::Window* g_scrolledto = nullptr;
 plat::Point g_scrolledfrom{};
+// The radio window's place as the settings gave it: each arrangement at
+// start goes by it, not by where a guessed view put it before.
+plat::Point g_radiostart{};
 }  // namespace
 
 bool ParseMainLocation(const std::string& text, plat::Rect& r) {
@@ -331,6 +334,7 @@ void CreateRadioWindow(plat::Window* frame) {
     auto* w = new CRadioWindow();
     const plat::Rect size = radio_layout::WindowRect(float(g_scalex), float(g_scaley));
     const plat::Rect r = PlaceChildWindow(size, g_radioplace, g_screenlimitx, g_screenlimity);
+    g_radiostart = {r.left, r.top};
     if (!w->CreatePanel(frame, r, g_swlpanel)) {
         delete w;
         return;
@@ -854,18 +858,25 @@ plat::Rect PlaceAmong(plat::Window* w, const std::vector<plat::Rect>& taken, pla
     return PackPanels({w->GetWindowRect()}, taken, 0, limit)[0];
 }
 
-// The radio window (placed first, by no one else) at a place mostly off the
-// view (one saved on a larger screen) comes as far onto it as its size lets it.
+// The radio window (placed first, by no one else) at its place from the
+// settings comes whole onto the view along each way the view holds it (one
+// saved on a larger screen or at a larger scale); along one it does not, it
+// stays where it shows mostly, else comes as far onto it as its size lets it.
 plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
     const plat::Rect view{0, 0, limit.x, limit.y};
-    return MostlyOn(r, view) ? r : ClampOnto(r, view, false);
+    plat::Rect start{g_radiostart.x, g_radiostart.y, g_radiostart.x + r.width(), g_radiostart.y + r.height()};
+    if (!MostlyOn(start, view)) start = ClampOnto(start, view, false);
+    const int x = r.width() <= limit.x ? std::clamp(start.left, 0, limit.x - r.width()) : start.left;
+    const int y = r.height() <= limit.y ? std::clamp(start.top, 0, limit.y - r.height()) : start.top;
+    return {x, y, x + r.width(), y + r.height()};
 }
 
 // One pass of the start-up arrangement in the view `limit`.
 void ArrangeIn(plat::Point limit) {
     // The radio window and the panels the operator dragged in this run stay;
-    // each other one keeps its place when it covers none of those before it
-    // and lies on view, else it goes to the nearest free place.
+    // each other one keeps its place when it lies on view and covers none
+    // of those nor one kept before it (a place dragged to in an earlier run
+    // holds, whatever its turn), else it goes to the nearest free place.
     std::vector<plat::Rect> taken;
     std::vector<plat::Window*> pack;
     for (plat::Window* w : EmbeddedPanels()) {
@@ -877,7 +888,14 @@ void ArrangeIn(plat::Point limit) {
         if (w == g_radiowindow || w->DraggedByOperator()) taken.push_back(w->GetWindowRect());
         else pack.push_back(w);
     }
+    std::vector<plat::Window*> moving;
     for (plat::Window* w : pack) {
+        // The settings window flows its rows to its place: it takes its turn.
+        const plat::Rect r = w->GetWindowRect();
+        if (w != g_transops && OnView(r, limit) && !Collides(r, taken)) taken.push_back(r);
+        else moving.push_back(w);
+    }
+    for (plat::Window* w : moving) {
         const plat::Rect before = w->GetWindowRect();
         const plat::Rect r = PlaceAmong(w, taken, limit);
         if (!(r == before)) {
@@ -903,16 +921,29 @@ void ScrollBackFrom(plat::Window* w) {
 }
 
 // The frame scrolls to the first window left with no place on the view
-// `view`, or back where all have one. A radio window not whole on view
-// itself keeps the frame where it is: the main working window comes first.
+// `view`, or back where all have one; but never so far that the radio window
+// leaves the view: the main working window comes first, and the window past
+// the view stays where the operator can scroll to it.
 void ScrollToOffView(plat::Point view) {
-    if (g_radiowindow && g_radiowindow->IsWindowVisible() && !OnView(g_radiowindow->GetWindowRect(), view)) return;
     const std::vector<plat::Window*> panels = EmbeddedPanels();
     const auto off = std::find_if(panels.begin(), panels.end(), [view](plat::Window* w) {
         return w != g_radiowindow && w->IsWindowVisible() && !OnView(w->GetWindowRect(), view);
     });
-    if (off != panels.end()) ScrollToPanel(*off);
-    else if (g_scrolledto) ScrollBackFrom(g_scrolledto);
+    if (off == panels.end()) {
+        if (g_scrolledto) ScrollBackFrom(g_scrolledto);
+        return;
+    }
+    plat::ScrollArea* area = g_mainwin->Client();
+    if (!area) return;
+    if (!g_radiowindow || !g_radiowindow->IsWindowVisible()) return ScrollToPanel(*off);
+    // Where the scroll would leave the radio window, before it is shown.
+    const plat::Point from = area->ScrollPos();
+    area->ScrollTo((*off)->GetWindowRect());
+    const plat::Point at = area->ScrollPos();
+    area->ScrollToPos(from);
+    const plat::Rect radio = g_radiowindow->GetWindowRect();
+    if (OnView({radio.left - at.x, radio.top - at.y, radio.right - at.x, radio.bottom - at.y}, view))
+        ScrollToPanel(*off);
 }
 }  // namespace
 
@@ -958,10 +989,15 @@ void SettlePanelPlaces() {
     const plat::Point limit = ClientLimits();
     if (limit.x == g_arrangedview.x && limit.y == g_arrangedview.y) return;
     // The first size after start (a window manager maximised the frame)
-    // arranges the windows again. A later one (the menu bar came, the
-    // operator made the frame smaller) moves only the windows it leaves
-    // past the view that lay whole on it; the radio window stays.
-    if (g_settling) {
+    // arranges the windows again, and so does a later one that leaves the
+    // radio window (not dragged in this run) past the view where it lay
+    // whole and could still lie whole: the window manager's size came after
+    // a first one, or the operator made the frame smaller. Any other moves
+    // only the windows it leaves past the view that lay whole on it.
+    const plat::Rect radio = g_radiowindow ? g_radiowindow->GetWindowRect() : plat::Rect{};
+    if (g_settling || (g_radiowindow && g_radiowindow->IsWindowVisible() && !g_radiowindow->DraggedByOperator() &&
+                       OnView(radio, g_arrangedview) && !OnView(radio, limit) && radio.width() <= limit.x &&
+                       radio.height() <= limit.y)) {
         g_settling = false;
         return ArrangeEmbeddedPanels();
     }

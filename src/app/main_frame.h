@@ -172,9 +172,11 @@ std::vector<plat::Rect> PackPanels(const std::vector<plat::Rect>& wanted, std::v
 // popped out, mirror (in mirror mode), radio-memory recall, scratch pad,
 // station memories, call lookup, memory file name, WaveNode and D-Star.
 std::vector<plat::Window*> EmbeddedPanels();
-// Keeps the shown panels off one another: the radio window and the panels
-// at places the operator left stay, the ones at default places go where
-// they cover none. Hidden panels keep theirs (and their saved places).
+// Keeps the shown panels off one another: the radio window (whole on view
+// where the view holds it) and the panels at places the operator left
+// stay, the ones at default places go where they cover none; the frame
+// never scrolls the radio window off view. Hidden panels keep theirs (and
+// their saved places).
 void ArrangeEmbeddedPanels();
 // The frame's client area got a size: the first after start, or one that
 // leaves a window whole on view before past it now, runs the arrangement

@@ -4,6 +4,7 @@
 //
 //   qarv-sim-radio [--address HEX] [--baud N] [--link PATH] [--tune-every S] [--tune-rate N] [--verbose]
 //
+// Without --tune-every or --tune-rate the VFO stays where it is tuned.
 // --tune-every S turns the simulated VFO by 1 kHz every S seconds and
 // announces it as a transceive broadcast, as an operator at the radio would,
 // so a person watching the program sees it follow the radio. --tune-rate N

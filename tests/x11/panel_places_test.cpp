@@ -40,10 +40,10 @@ Box RadioBox(const XStation& st) {
 }
 
 // The screen point of the frame's client-area pixel (0, 0): the radio
-// window stands at the place its settings give.
+// window stands at the place its settings give (whole on view).
 void Origin(const XStation& st, int* x, int* y) {
-    *x = st.radioX - XStation::kRadioLeft;
-    *y = st.radioY - XStation::kRadioTop;
+    std::sscanf(st.Saved("RADIO WINDOW", "LOCATION").c_str(), "%d %d", x, y);
+    *x = st.radioX - *x, *y = st.radioY - *y;
 }
 
 bool ReadPlace(const std::string& place, int* x, int* y) { return std::sscanf(place.c_str(), "%d %d", x, y) == 2; }
@@ -165,6 +165,7 @@ void DraggedPlacesHold(const Screen& s, bool wm) {
     // Free places to start from: Mirror Control left of the radio window,
     // the settings window right of it.
     ini.replace(ini.find("[RADIO WINDOW]\n"), 15, "[RADIO WINDOW]\nSETTINGS SCALEX=1.00\nSETTINGS SCALEY=1.00\n");
+    ini.replace(ini.find("LOCATION=0120 0200"), 18, "LOCATION=0120 0100");
     ini += "[MR WINDOW]\nLOCATION=0000 0004\n";
     if (settings) ini += "[TX OPTIONS WINDOW]\nLOCATION=1174 0004\n";
     st.dir.write("qarv.ini", ini);
@@ -188,28 +189,39 @@ void DraggedPlacesHold(const Screen& s, bool wm) {
     }
     st.x.Screenshot(Shot("dragged-restarted", s, wm));
     EXPECT_EQ(st.qarv->StopWith(SIGTERM, xtest::kBoundMs), 0);
-    EXPECT_EQ(st.Saved("TX OPTIONS WINDOW", "LOCATION"), settingsAt);
+    // Not dragged at 1366x768, it gave Mirror Control's dragged place back at the restart.
+    EXPECT_TRUE(!settings || st.Saved("TX OPTIONS WINDOW", "LOCATION") == settingsAt);
     EXPECT_EQ(st.Saved("MR WINDOW", "LOCATION"), mirrorAt);
 }
+// The radio window (at scale 1.4) whole on the screen: its bottom shows too.
+bool RadioWindowWhole(XStation& st, const Screen& s) {
+    const int bottom = st.FindRadioWindow() ? st.radioY + radio_layout::WindowRect(1.4f, 1.4f).height() : s.height;
+    int x = 0, y = 0;
+    return bottom <= s.height && st.x.FindColour(st.radioX + 2, bottom - 3, 1, false, 0x00C0C0, &x, &y);
+}
+
 // Places saved on a 1920x1080 screen, started on this one: the frame comes
-// onto the screen, the settings window under the radio window is cut to the
-// room left there, and the sweep panel (right of the radio window there)
-// comes within the view's width below them, whole on the screen: the frame
-// has scrolled to it.
+// onto the screen, the radio window whole on it (at this start and the
+// next: the frame does not scroll it away), and the sweep panel (right of
+// the radio window there) within the view's width below the settings
+// window, where the frame's scroll bar reaches it.
 void PlacesFromALargerScreen(const Screen& s) {
     SCOPED_TRACE(s.size);
     XStation st("", true, s.size);
     std::string ini = st.dir.read("qarv.ini");
     ini.replace(ini.find("MAXIMIZE=TRUE"), 13, "MAXIMIZE=TRUE\nLOCATION=0000 0000 1920 1080");
-    ini.replace(ini.find("LOCATION=0120 0200"), 18, "LOCATION=0000 0000");
+    ini.replace(ini.find("LOCATION=0120 0200"), 18, "LOCATION=0000 0200");
     ini += "[SWEEP WINDOW]\nVISIBLE=TRUE\nLOCATION=1054 0100\n[TX OPTIONS WINDOW]\nVISIBLE=TRUE\nLOCATION=0014 0552\n";
     st.dir.write("qarv.ini", ini);
     ASSERT_TRUE(st.x.ok()) << "no X server: " << st.x.why();
     ASSERT_TRUE(st.Start());
+    EXPECT_TRUE(RadioWindowWhole(st, s)) << "radio window at " << st.radioX << "," << st.radioY;
     // The sweep's black graph, 4 px below the panel's top, in a column near
-    // the view's right edge (the radio window ends left of it).
+    // the view's right edge (the radio window ends left of it), once the
+    // wheel over the frame's scroll bar has scrolled down to it.
     constexpr unsigned kGraph = 0x000000;
     constexpr int kSweepWidth = 400, kSweepHeight = 283, kGraphTop = 4;
+    st.x.Run("xdotool mousemove " + std::to_string(s.width - 6) + " 400 click --repeat 30 --delay 20 5");
     int gx = 0, gy = 0;
     EXPECT_TRUE(WaitUntil([&] { return st.x.FindColour(s.width - 114, 0, s.height, true, kGraph, &gx, &gy); }))
         << "no sweep graph on the screen";
@@ -223,7 +235,8 @@ void PlacesFromALargerScreen(const Screen& s) {
     EXPECT_TRUE(WaitUntil([&] {
         return st.x.FindColour(s.width - 114, 0, s.height, true, kGraph, &ax, &ay) && ax == gx && ay == gy;
     })) << "sweep graph at " << ax << "," << ay << ", was at " << gx << "," << gy;
-    EXPECT_EQ(st.qarv->StopWith(SIGTERM, xtest::kBoundMs), 0);
+    ASSERT_TRUE(st.Restart());  // on the places saved here, read below
+    EXPECT_TRUE(RadioWindowWhole(st, s)) << "radio window at " << st.radioX << "," << st.radioY << " after a restart";
     int fx = 0, fy = 0, fr = 0, fb = 0;
     ASSERT_EQ(std::sscanf(st.Saved("MAIN WINDOW", "LOCATION").c_str(), "%d %d %d %d", &fx, &fy, &fr, &fb), 4);
     EXPECT_LE(fr - fx, s.width);
@@ -233,6 +246,7 @@ void PlacesFromALargerScreen(const Screen& s) {
     EXPECT_LE(sx + kSweepWidth, s.width) << "sweep panel at " << sx << "," << sy;
     ASSERT_TRUE(ReadPlace(st.Saved("TX OPTIONS WINDOW", "LOCATION"), &tx, &ty));
     EXPECT_LT(ty, sy) << "settings window at " << tx << "," << ty;
+    EXPECT_EQ(st.qarv->StopWith(SIGTERM, xtest::kBoundMs), 0);
 }
 }  // namespace
 
