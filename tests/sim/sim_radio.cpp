@@ -156,11 +156,24 @@ void SimRadio::pollOnce(int ms) {
 void SimRadio::handleInput(const std::uint8_t* data, std::size_t n) {
     in_ += n;
     bool echo;
+    Bytes jammed;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.insert(received_.end(), data, data + n);
         echo = echo_;
+        // A transmit-off met by a collision: the bus carries FC for its data
+        // byte, to the program's echo and to the radio alike.
+        for (std::size_t i = 0; offsCollide_ && spoiledOffs_ > 0 && i + 8 <= n; ++i) {
+            const std::uint8_t* f = data + i;
+            if (f[0] == kPreamble && f[1] == kPreamble && f[2] == address_ && f[4] == 0x1C && f[5] == 0x00 &&
+                f[6] == 0x00 && f[7] == kEnd) {
+                if (jammed.empty()) jammed.assign(data, data + n);
+                jammed[i + 6] = kJam;
+                --spoiledOffs_;
+            }
+        }
     }
+    if (!jammed.empty()) data = jammed.data();
     // The bus carries every byte back to its sender, whatever the baud.
     if (echo) writeOut(Bytes(data, data + n));
 
@@ -202,6 +215,19 @@ void SimRadio::handleFrame(const Bytes& frame) {
     if (to != address_ && to != 0x00) return;
     Bytes reply;
     bool hasReply = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!offsCollide_ && spoiledOffs_ > 0 && answering_ && frame.size() == 8 && frame[4] == 0x1C &&
+            frame[5] == 0x00 && frame[6] == 0x00) {
+            --spoiledOffs_;
+            reply = {kPreamble, kPreamble, frame[3], address_, kNg, kEnd};
+            hasReply = true;
+        }
+    }
+    if (hasReply) {
+        writeOut(reply);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         frames_.push_back(frame);
@@ -583,6 +609,12 @@ void SimRadio::replyNg(int count) {
 }
 
 void SimRadio::sendGarbage(const Bytes& b) { writeOut(b); }
+
+void SimRadio::spoilTransmitOffs(int count, bool collide) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spoiledOffs_ = count;
+    offsCollide_ = collide;
+}
 
 void SimRadio::sendCollision(int count) { writeOut(Bytes(static_cast<std::size_t>(count), kJam)); }
 
