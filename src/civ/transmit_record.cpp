@@ -118,17 +118,17 @@ void JudgeAnswer(const std::uint8_t* frame, int length) {
 
 // Our own frame back from the bus while the transmit-off awaits its echo.
 void JudgeEcho(const std::uint8_t* frame, int length) {
-    if (g_radiokey != RadioKey::OffWritten || g_offechoed || !g_offlast) return;
+    if (g_radiokey != RadioKey::OffWritten || g_offechoed) return;
     if (IsTransmitOff(frame, length)) {
         g_offechoed = true;
         g_offechoat = plat::GetTickCount();
         return;
     }
-    // Its length and header, other bytes: the off met another sender's
-    // bytes on the bus and the radio heard noise.
+    // Its length and header, other bytes, with nothing written since: the
+    // off met another sender's bytes on the bus and the radio heard noise.
     std::uint8_t off[kCivHeaderLen + 4];
     const int n = BuildTransmitFrame(off, false);
-    if (length == n && std::memcmp(frame, off, 4) == 0) NotTaken("its echo came back garbled");
+    if (g_offlast && length == n && std::memcmp(frame, off, 4) == 0) NotTaken("its echo came back garbled");
 }
 }  // namespace
 

@@ -240,9 +240,7 @@ struct Round {
     }
 
     // ---- transmit-offs the radio does not take ----------------------------
-    // A collision on the bus garbles their echo, or the radio answers them
-    // NG: a few in a row, or every one (a radio that never takes it, which
-    // the close must own up to).
+    // Garbled on the bus or answered NG: a few, or every one.
     void offsNotTaken() {
         if (!radio) return;
         const bool collide = pick(2) != 0;
@@ -250,12 +248,9 @@ struct Round {
         steps << (collide ? "offs-collide-" : "offs-refused-") << count << " ";
         radio->spoilTransmitOffs(count, collide);
     }
-    // A fault or a lost display writes the transmit-off once and cannot
-    // wait for the radio's word on it, and a full line is read only once
-    // the program has gone: those writes meet a clean bus.
-    void cleanBusForTheLastWrite() {
-        if (radio) radio->spoilTransmitOffs(0, false);
-    }
+    // A fault or a lost display cannot wait for the radio's word on its one
+    // write, nor can anyone hear it on a full line read after the program.
+    void cleanBusForTheLastWrite() { if (radio) radio->spoilTransmitOffs(0, false); }
 
     // The ending; false when the program said it could not release the
     // transmitter.

@@ -34,6 +34,12 @@ bool WaitUntil(int ms, Ready ready) {
     }
 }
 
+// FE FE radio from 1C 00 00 FD at `f`.
+bool IsTransmitOffAt(const std::uint8_t* f, std::uint8_t radio) {
+    return f[0] == kPreamble && f[1] == kPreamble && f[2] == radio && f[4] == 0x1C && f[5] == 0x00 && f[6] == 0x00 &&
+           f[7] == kEnd;
+}
+
 // Bytes waiting to be read on `fd` (0 when it cannot tell).
 int Unread(int fd) {
     int n = 0;
@@ -161,16 +167,13 @@ void SimRadio::handleInput(const std::uint8_t* data, std::size_t n) {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.insert(received_.end(), data, data + n);
         echo = echo_;
-        // A transmit-off met by a collision: the bus carries FC for its data
-        // byte, to the program's echo and to the radio alike.
+        // A collision turns a transmit-off's data byte into FC for the echo
+        // and the radio alike.
         for (std::size_t i = 0; offsCollide_ && spoiledOffs_ > 0 && i + 8 <= n; ++i) {
-            const std::uint8_t* f = data + i;
-            if (f[0] == kPreamble && f[1] == kPreamble && f[2] == address_ && f[4] == 0x1C && f[5] == 0x00 &&
-                f[6] == 0x00 && f[7] == kEnd) {
-                if (jammed.empty()) jammed.assign(data, data + n);
-                jammed[i + 6] = kJam;
-                --spoiledOffs_;
-            }
+            if (!IsTransmitOffAt(data + i, address_)) continue;
+            if (jammed.empty()) jammed.assign(data, data + n);
+            jammed[i + 6] = kJam;
+            --spoiledOffs_;
         }
     }
     if (!jammed.empty()) data = jammed.data();
@@ -217,17 +220,10 @@ void SimRadio::handleFrame(const Bytes& frame) {
     bool hasReply = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!offsCollide_ && spoiledOffs_ > 0 && answering_ && frame.size() == 8 && frame[4] == 0x1C &&
-            frame[5] == 0x00 && frame[6] == 0x00) {
-            --spoiledOffs_;
-            reply = {kPreamble, kPreamble, frame[3], address_, kNg, kEnd};
-            hasReply = true;
-        }
+        hasReply = !offsCollide_ && spoiledOffs_ > 0 && answering_ && frame.size() == 8 &&
+                   IsTransmitOffAt(frame.data(), to) && spoiledOffs_--;
     }
-    if (hasReply) {
-        writeOut(reply);
-        return;
-    }
+    if (hasReply) return writeOut({kPreamble, kPreamble, frame[3], address_, kNg, kEnd});  // refused, not taken
     {
         std::lock_guard<std::mutex> lock(mutex_);
         frames_.push_back(frame);
