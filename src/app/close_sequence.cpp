@@ -29,6 +29,7 @@
 #include "civ/radio_search.h"
 #include "civ/reply_processing.h"
 #include "civ/send_queue.h"
+#include "civ/transmit_record.h"
 #include "devices/cat_out.h"
 #include "devices/control_surfaces.h"
 #include "devices/cw_keyboard.h"
@@ -150,10 +151,11 @@ constexpr unsigned kDrainCheckMs = 50;
 std::uint32_t g_exitdue = 0;
 bool g_exitwaiting = false;
 
-// The queue still holds frames for a radio on an open port, and the bound
-// has not passed: the exit step waits for them.
+// The queue still holds frames for a radio on an open port, or the radio's
+// word on the transmit-off is still due, and the bound has not passed: the
+// exit step waits for them.
 bool WaitForQueueDrain() {
-    if (SendQueueEmpty() || g_radioport == plat::kInvalidPort) return false;
+    if ((SendQueueEmpty() && !TransmitOffAwaitingWord()) || g_radioport == plat::kInvalidPort) return false;
     const std::uint32_t now = plat::GetTickCount();
     if (!g_exitwaiting) {
         g_exitwaiting = true;

@@ -194,7 +194,6 @@ void ReadRadioPort() {
     // A modal box opened from inside a scan keeps the timers running; the
     // scan in progress owns the buffers.
     if (g_inreader) return;
-    NotePumpTick();
     TakeReset();
     std::uint8_t data[kReadBufferSize];
     CivTrace("calling readfile\n");
@@ -206,4 +205,6 @@ void ReadRadioPort() {
         ReportDefectivePort(g_radioport);
     }
     ProcessRadioBytes(data, n > 0 ? n : 0);
+    // What came is read first: a word overdue only by a late poll is no silence.
+    NotePumpTick();
 }

@@ -87,12 +87,7 @@ void DropQueuedFrames() {
 // out first, whatever happened meanwhile.
 void SendTransmitOffLeftOver() {
     NoteRadioPortOpened();
-    if (!RadioMayBeKeyed()) return;
-    std::uint8_t frame[kCivHeaderLen + 4];
-    const int n = BuildTransmitFrame(frame, false);
-    WriteTrace("transmit-off sent again");
-    putq(frame, n);
-    PromoteNewestFrame();
+    if (RadioMayBeKeyed()) SendTransmitOffAgain();
 }
 }  // namespace
 
@@ -214,7 +209,7 @@ int WriteRadioPort(const std::uint8_t* data, int length) {
     const int written = plat::SerialWrite(g_radioport, data, length);
     const int err = plat::SerialWriteError();
     if (written > 4) g_lastwrittencmd = data[4];
-    if (written == length) NoteFrameWritten(data, length);
+    if (written > 0) NoteFrameWritten(data, length, written == length);
     if (written >= 0 || !plat::SerialDeviceGone(err)) {
         g_gonewrites = 0;
         return written;

@@ -165,16 +165,15 @@ bool putq(const std::uint8_t* frame, int length) {
     return true;
 }
 
-void PromoteNewestFrame() {
-    if (SendQueueEmpty()) return;
-    // A head frame already written and waiting for its echo keeps its place.
+namespace {
+// Moves the waiting frame in `slot` ahead of every other waiting frame.
+void MoveToFront(int slot) {
     const int first = FirstWaiting();
-    const int last = Prev(g_putq);
-    if (last == first || first == g_putq) return;
+    if (slot == first) return;
     std::uint8_t frame[kSendSlotSize];
-    const std::int16_t length = g_sendlen[last];
-    std::memcpy(frame, g_sendbuf[last], std::size_t(length));
-    for (int i = last; i != first; i = Prev(i)) {
+    const std::int16_t length = g_sendlen[slot];
+    std::memcpy(frame, g_sendbuf[slot], std::size_t(length));
+    for (int i = slot; i != first; i = Prev(i)) {
         const int from = Prev(i);
         std::memcpy(g_sendbuf[i], g_sendbuf[from], std::size_t(g_sendlen[from]));
         g_sendlen[i] = g_sendlen[from];
@@ -182,6 +181,25 @@ void PromoteNewestFrame() {
     std::memcpy(g_sendbuf[first], frame, std::size_t(length));
     g_sendlen[first] = length;
     WriteTracef("frame moved to the front, depth %d", g_qdepth);
+}
+}  // namespace
+
+void PromoteNewestFrame() {
+    if (SendQueueEmpty()) return;
+    // A head frame already written and waiting for its echo keeps its place.
+    if (FirstWaiting() == g_putq) return;
+    MoveToFront(Prev(g_putq));
+}
+
+void PutTransmitOffFirst(const std::uint8_t* frame, int length) {
+    if (!SendQueueEmpty() && WaitingOff(g_getq)) return;  // next out, or on the line awaiting its echo
+    for (int s = FirstWaiting(); s != g_putq; s = Next(s)) {
+        if (WaitingOff(s)) {
+            MoveToFront(s);
+            return;
+        }
+    }
+    if (putq(frame, length)) PromoteNewestFrame();
 }
 
 void ReleaseHeadFrame() {

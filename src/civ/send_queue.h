@@ -47,6 +47,9 @@ bool putq(const std::uint8_t* frame, int length);
 // Moves the frame put last ahead of every waiting frame (a transmit-off
 // must not wait behind a first contact's set-up).
 void PromoteNewestFrame();
+// Puts the transmit-off `frame` ahead of every waiting frame: one already
+// waiting (or, in echo mode, on the line awaiting its echo) is not doubled.
+void PutTransmitOffFirst(const std::uint8_t* frame, int length);
 // Writes the head frame.
 void sendq();
 // TIMER_SENDQ expiry, called by the main loop.

@@ -18,13 +18,17 @@ int BuildTransmitFrame(std::uint8_t* frame, bool on);
 bool StartsTransmission(const std::uint8_t* frame, int length);
 
 // ---- the radio, as its line was told --------------------------------------
-// The writer put `frame` on the line in full.
-void NoteFrameWritten(const std::uint8_t* frame, int length);
-// The reader took a frame from the bus: the echo of our transmit-off, or the
-// radio's answer after it, shows the radio has taken it.
+// The writer put `frame` on the line, in full (`whole`) or in part.
+void NoteFrameWritten(const std::uint8_t* frame, int length, bool whole = true);
+// The reader took a frame from the bus. A transmit-off is taken when its
+// echo comes back intact and is not answered NG, when the radio answers it
+// FB, or when the radio reports itself receiving (1C 00 00) after it. A
+// garbled echo (a collision: the radio heard nothing), an NG, or a radio
+// still reporting itself transmitting with no intact echo is no taking.
 void NoteFrameRead(const std::uint8_t* frame, int length, bool echo);
-// A pump period has passed with the port up (a radio that neither echoes
-// nor answers has taken a transmit-off written a period ago).
+// The device poll has read the port: a transmit-off whose word is overdue
+// is judged (a radio that has never echoed nor answered anything has taken
+// one written a pump period ago; one that does must show it).
 void NotePumpTick();
 // The radio's port was opened again: a transmit-off written into the port
 // before is not known to have been taken, and is owed once more.
@@ -32,6 +36,14 @@ void NoteRadioPortOpened();
 // True while the radio may be keyed by what we wrote: a key-on went out and
 // no transmit-off has been taken since.
 bool RadioMayBeKeyed();
+// A transmit-off is on the line and the radio's word on it is still due.
+bool TransmitOffAwaitingWord();
+// Empty unless transmit-offs went to a radio that echoed or answered since
+// and it took none: then what it did with them.
+std::string TransmitOffRefusal();
+// Puts the radio's transmit-off ahead of every frame waiting (one already
+// waiting moves to the front); traces "transmit-off sent again".
+void SendTransmitOffAgain();
 // Forgets the radio's keying (a new main frame).
 void ResetTransmitRecord();
 

@@ -336,10 +336,14 @@ bool TransmitterReleased(std::string& why) {
     // The record shows the radio may be keyed while its port is closed
     // (lost and not back): nothing can reach it now.
     const bool portGone = RadioMayBeKeyed() && g_radioport == plat::kInvalidPort;
+    // A radio that echoes or answers and took none of the transmit-offs it
+    // was sent: the last write below is one more try, not a release.
+    const std::string lost =
+        portGone ? "the radio's transmit-off frame not written (its port was closed)" : TransmitOffRefusal();
     ArmRadioReleaseFromRecord();
     bool ok = fatal::ReleaseArmed(why);
-    if (portGone) {
-        why = "the radio's transmit-off frame not written (its port was closed)" + (why.empty() ? "" : "; " + why);
+    if (!lost.empty()) {
+        why = lost + (why.empty() ? "" : "; " + why);
         ok = false;
     }
     if (!ok) WriteTrace("transmitter not released: " + why);

@@ -4,7 +4,8 @@
 // CW keyboard, a CW memory (what a keyer button runs), the automatic
 // identification and a logged-on remote client's frames and key messages;
 // in between come faults (the radio's line full, the radio silent, its port
-// lost and back, the CAT port lost, the remote link dropped); then one
+// lost and back, the CAT port lost, the remote link dropped, transmit-offs
+// garbled on the bus or answered NG); then one
 // ending (close, a termination signal, a fault, the display lost). Once the
 // ending has begun nothing is keyed anew, and the radio's last keying frame
 // is the transmit-off, or the program says it could not be released.
@@ -199,7 +200,7 @@ struct Round {
     void fault() {
         // A line that fills stays full until the radio is replaced or the
         // program ends.
-        switch (pick(5)) {
+        switch (pick(6)) {
         case 0:
             if (stalled || !radio) break;
             steps << "line-full ";
@@ -229,13 +230,27 @@ struct Round {
             cat.closeMaster();
             catUp = false;
             break;
-        default:
+        case 4:
             if (!client) break;
             steps << "link-dropped ";
             endClient();
             break;
+        default: offsNotTaken(); break;
         }
     }
+
+    // ---- transmit-offs the radio does not take ----------------------------
+    // Garbled on the bus or answered NG: a few, or every one.
+    void offsNotTaken() {
+        if (!radio) return;
+        const bool collide = pick(2) != 0;
+        const int count = pick(4) == 0 ? 1000 : 1 + pick(3);
+        steps << (collide ? "offs-collide-" : "offs-refused-") << count << " ";
+        radio->spoilTransmitOffs(count, collide);
+    }
+    // A fault or a lost display cannot wait for the radio's word on its one
+    // write, nor can anyone hear it on a full line read after the program.
+    void cleanBusForTheLastWrite() { if (radio) radio->spoilTransmitOffs(0, false); }
 
     // The ending; false when the program said it could not release the
     // transmitter.
@@ -254,11 +269,15 @@ struct Round {
             break;
         case Ending::Fault: {
             // What the fault handler does, without dying of it.
+            cleanBusForTheLastWrite();
             std::string why;
             released = plat::fatal_release::ReleaseArmed(why);
             break;
         }
-        case Ending::DisplayLost: released = EndOnDisplayLost(); break;
+        case Ending::DisplayLost:
+            cleanBusForTheLastWrite();
+            released = EndOnDisplayLost();
+            break;
         }
         if (e == Ending::Close || e == Ending::Signal) {
             for (int i = 0; i < 300 && !g_mainwin->Closed(); ++i) run(100);
@@ -279,7 +298,10 @@ struct Round {
         // settle counts only what went towards the radio. The bound is there
         // for a radio that hangs, not for timing.
         if (radio) {
-            if (stalled) radio->start();
+            if (stalled) {
+                cleanBusForTheLastWrite();
+                radio->start();
+            }
             stalled = false;
             EXPECT_TRUE(radio->settleTaken(kSettleBoundMs)) << steps.str();
         }

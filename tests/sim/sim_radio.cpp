@@ -34,6 +34,12 @@ bool WaitUntil(int ms, Ready ready) {
     }
 }
 
+// FE FE radio from 1C 00 00 FD at `f`.
+bool IsTransmitOffAt(const std::uint8_t* f, std::uint8_t radio) {
+    return f[0] == kPreamble && f[1] == kPreamble && f[2] == radio && f[4] == 0x1C && f[5] == 0x00 && f[6] == 0x00 &&
+           f[7] == kEnd;
+}
+
 // Bytes waiting to be read on `fd` (0 when it cannot tell).
 int Unread(int fd) {
     int n = 0;
@@ -156,11 +162,21 @@ void SimRadio::pollOnce(int ms) {
 void SimRadio::handleInput(const std::uint8_t* data, std::size_t n) {
     in_ += n;
     bool echo;
+    Bytes jammed;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.insert(received_.end(), data, data + n);
         echo = echo_;
+        // A collision turns a transmit-off's data byte into FC for the echo
+        // and the radio alike.
+        for (std::size_t i = 0; offsCollide_ && spoiledOffs_ > 0 && i + 8 <= n; ++i) {
+            if (!IsTransmitOffAt(data + i, address_)) continue;
+            if (jammed.empty()) jammed.assign(data, data + n);
+            jammed[i + 6] = kJam;
+            --spoiledOffs_;
+        }
     }
+    if (!jammed.empty()) data = jammed.data();
     // The bus carries every byte back to its sender, whatever the baud.
     if (echo) writeOut(Bytes(data, data + n));
 
@@ -202,6 +218,12 @@ void SimRadio::handleFrame(const Bytes& frame) {
     if (to != address_ && to != 0x00) return;
     Bytes reply;
     bool hasReply = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hasReply = !offsCollide_ && spoiledOffs_ > 0 && answering_ && frame.size() == 8 &&
+                   IsTransmitOffAt(frame.data(), to) && spoiledOffs_--;
+    }
+    if (hasReply) return writeOut({kPreamble, kPreamble, frame[3], address_, kNg, kEnd});  // refused, not taken
     {
         std::lock_guard<std::mutex> lock(mutex_);
         frames_.push_back(frame);
@@ -583,6 +605,12 @@ void SimRadio::replyNg(int count) {
 }
 
 void SimRadio::sendGarbage(const Bytes& b) { writeOut(b); }
+
+void SimRadio::spoilTransmitOffs(int count, bool collide) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spoiledOffs_ = count;
+    offsCollide_ = collide;
+}
 
 void SimRadio::sendCollision(int count) { writeOut(Bytes(static_cast<std::size_t>(count), kJam)); }
 

@@ -144,6 +144,11 @@ public:
     void replyNg(int count);           // the next `count` commands get FA
     void sendGarbage(const Bytes& b);  // raw bytes to the program, now
     void sendCollision(int count);     // a burst of FC jam bytes
+    // The next `count` transmit-offs (1C 00 00) are not taken: with
+    // `collide` another sender's bytes meet them on the bus, so their echo
+    // comes back garbled (FC for the data byte) and the radio hears noise;
+    // otherwise the radio answers them NG. Neither is logged as sent.
+    void spoilTransmitOffs(int count, bool collide);
     void sendRaw(const Bytes& b) { sendGarbage(b); }
 
     // What the program sent: complete frames addressed to this radio or
@@ -209,6 +214,8 @@ private:
     bool answering_ = true;
     bool splitWrites_ = false;
     int ngCount_ = 0;
+    int spoiledOffs_ = 0;
+    bool offsCollide_ = false;
 
     std::map<int, Memory> memories_;  // bank * 1000 + channel
     bool memoryBanks_ = false;
