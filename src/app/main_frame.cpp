@@ -871,6 +871,46 @@ plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
     return {x, y, x + r.width(), y + r.height()};
 }
 
+// Where a panel that has no free place on the view `limit` goes at start
+// rather than past it: the place on the view that covers least of the
+// windows before it (nearest its own among equals), when that is at most a
+// quarter of the panel. It shows whole over their edge, and the frame need
+// not scroll the radio window away to show it; a panel that would cover
+// more stays where the scroll bar reaches it.
+// The panels the last arrangement put over others for want of a free place.
+std::vector<plat::Window*> g_covering;
+
+bool LeastCovering(const plat::Rect& want, const std::vector<plat::Rect>& taken, plat::Point limit, plat::Rect* out) {
+    const int w = want.width(), h = want.height();
+    std::vector<int> xs, ys;
+    int lowest = 0;
+    Corners(want, taken, 0, limit, xs, ys, lowest);
+    for (const plat::Rect& t : taken) {
+        xs.push_back(t.left - kPanelGap - w);
+        ys.push_back(t.top - kPanelGap - h);
+    }
+    bool found = false;
+    std::pair<long long, long long> bestKey{};
+    for (int y : ys)
+        for (int x : xs) {
+            const plat::Rect r{x, y, x + w, y + h};
+            if (!OnView(r, limit)) continue;
+            long long covered = 0;
+            for (const plat::Rect& t : taken) {
+                const long long cw = std::min(r.right, t.right) - std::max(r.left, t.left);
+                const long long ch = std::min(r.bottom, t.bottom) - std::max(r.top, t.top);
+                if (cw > 0 && ch > 0) covered += cw * ch;
+            }
+            const std::pair key{covered, Distance(want, x, y)};
+            if (!found || key < bestKey) {
+                *out = r;
+                bestKey = key;
+            }
+            found = true;
+        }
+    return found && bestKey.first * 4 <= static_cast<long long>(w) * h;
+}
+
 // One pass of the start-up arrangement in the view `limit`.
 void ArrangeIn(plat::Point limit) {
     // The radio window and the panels the operator dragged in this run stay;
@@ -879,6 +919,7 @@ void ArrangeIn(plat::Point limit) {
     // holds, whatever its turn), else it goes to the nearest free place.
     std::vector<plat::Rect> taken;
     std::vector<plat::Window*> pack;
+    g_covering.clear();
     for (plat::Window* w : EmbeddedPanels()) {
         if (!w->IsWindowVisible()) continue;
         if (w == g_radiowindow && !w->DraggedByOperator()) {
@@ -897,10 +938,17 @@ void ArrangeIn(plat::Point limit) {
     }
     for (plat::Window* w : moving) {
         const plat::Rect before = w->GetWindowRect();
-        const plat::Rect r = PlaceAmong(w, taken, limit);
+        plat::Rect r = PlaceAmong(w, taken, limit);
+        plat::Rect over;
+        const bool covering = w != g_transops && !OnView(r, limit) && LeastCovering(r, taken, limit, &over);
+        if (covering) r = over;
         if (!(r == before)) {
             w->MoveWindow(r);
             KeepCwPlace(w, r);
+        }
+        if (covering) {
+            w->BringWindowToTop();
+            g_covering.push_back(w);
         }
         taken.push_back(r);
     }
@@ -1012,8 +1060,21 @@ void SettlePanelPlaces() {
     if (pushed.empty()) return;
     // The view changes only with what moves on it.
     plat::Point now = limit;
-    for (plat::Window* w : pushed)
+    for (plat::Window* w : pushed) {
+        // One that lay over others for want of room takes the least it can
+        // cover in the new view again.
+        if (std::find(g_covering.begin(), g_covering.end(), w) != g_covering.end()) {
+            std::vector<plat::Rect> taken;
+            for (plat::Window* o : EmbeddedPanels())
+                if (o != w && o->IsWindowVisible()) taken.push_back(o->GetWindowRect());
+            if (plat::Rect r; LeastCovering(w->GetWindowRect(), taken, now, &r)) {
+                w->MoveWindow(r);
+                KeepCwPlace(w, r);
+                continue;
+            }
+        }
         if (PlacePanel(w, now)) now = ClientLimits();
+    }
     ScrollToOffView(now);
 }
 

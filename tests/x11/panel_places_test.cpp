@@ -109,7 +109,7 @@ void CwKeyboardShowsWhole(const Screen& s, bool wm) {
     // down to it where it found no room beside the radio window).
     int sx = 0, sy = 0;
     ASSERT_TRUE(ReadPlace(st.Saved("SWEEP WINDOW", "LOCATION"), &sx, &sy));
-    EXPECT_LE(sx + 480, s.width) << "sweep panel at " << sx << "," << sy;
+    EXPECT_LE(sx + 400, s.width) << "sweep panel at " << sx << "," << sy;
     int cx = 0, cy = 0;
     cx = std::atoi(st.Saved("OPERATING STATUS", "CWLEFT").c_str());
     cy = std::atoi(st.Saved("OPERATING STATUS", "CWTOP").c_str());
@@ -203,8 +203,8 @@ bool RadioWindowWhole(XStation& st, const Screen& s) {
 // Places saved on a 1920x1080 screen, started on this one: the frame comes
 // onto the screen, the radio window whole on it (at this start and the
 // next: the frame does not scroll it away), and the sweep panel (right of
-// the radio window there) within the view's width below the settings
-// window, where the frame's scroll bar reaches it.
+// the radio window there), with no free place left on the view, whole on
+// it over the least of the radio window's edge.
 void PlacesFromALargerScreen(const Screen& s) {
     SCOPED_TRACE(s.size);
     XStation st("", true, s.size);
@@ -217,11 +217,9 @@ void PlacesFromALargerScreen(const Screen& s) {
     ASSERT_TRUE(st.Start());
     EXPECT_TRUE(RadioWindowWhole(st, s)) << "radio window at " << st.radioX << "," << st.radioY;
     // The sweep's black graph, 4 px below the panel's top, in a column near
-    // the view's right edge (the radio window ends left of it), once the
-    // wheel over the frame's scroll bar has scrolled down to it.
+    // the view's right edge (the radio window ends left of it).
     constexpr unsigned kGraph = 0x000000;
     constexpr int kSweepWidth = 400, kSweepHeight = 283, kGraphTop = 4;
-    st.x.Run("xdotool mousemove " + std::to_string(s.width - 6) + " 400 click --repeat 30 --delay 20 5");
     int gx = 0, gy = 0;
     EXPECT_TRUE(WaitUntil([&] { return st.x.FindColour(s.width - 114, 0, s.height, true, kGraph, &gx, &gy); }))
         << "no sweep graph on the screen";
@@ -244,8 +242,8 @@ void PlacesFromALargerScreen(const Screen& s) {
     int sx = 0, sy = 0, tx = 0, ty = 0;
     ASSERT_TRUE(ReadPlace(st.Saved("SWEEP WINDOW", "LOCATION"), &sx, &sy));
     EXPECT_LE(sx + kSweepWidth, s.width) << "sweep panel at " << sx << "," << sy;
+    EXPECT_LE(sy + kSweepHeight, s.height) << "sweep panel at " << sx << "," << sy;
     ASSERT_TRUE(ReadPlace(st.Saved("TX OPTIONS WINDOW", "LOCATION"), &tx, &ty));
-    EXPECT_LT(ty, sy) << "settings window at " << tx << "," << ty;
     EXPECT_EQ(st.qarv->StopWith(SIGTERM, xtest::kBoundMs), 0);
 }
 }  // namespace
