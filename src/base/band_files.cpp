@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "base/settings_store.h"
 #include "base/trace_log.h"
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -53,17 +54,15 @@ void ForEachBandLine(std::string_view text, Fn&& fn) {
     });
 }
 
-// The file's text, or nullopt when it cannot be opened. An oversized file is
-// read up to the limit, less the line the limit cuts.
+// The file's text, or nullopt when it cannot be opened. A file larger than
+// such a file holds is told and read as empty: the others are still read.
 std::optional<std::string> ReadBandFile(const char* name) {
-    auto text = plat::ReadWholeFile(name, kBandFileMaxBytes + 1);
-    if (text && text->size() > kBandFileMaxBytes) {
-        WriteTracef("%s is larger than %zu bytes, reading only its start", name, kBandFileMaxBytes);
-        text->resize(kBandFileMaxBytes);
-        std::size_t nl = text->rfind('\n');
-        text->resize(nl == std::string::npos ? 0 : nl + 1);
-    }
-    return text;
+    std::string why;
+    bool tooLarge = false;
+    auto text = plat::ReadBoundedFile(name, kBandFileMaxBytes, &why, &tooLarge);
+    if (!tooLarge) return text;
+    TellFileTooLarge(name, why);
+    return std::string{};
 }
 
 void AddSegment(SegmentList& list, const BandLine& b) {

@@ -216,15 +216,15 @@ TEST_F(BandFilesOnDisk, MissingForeignAndSegmentFilesLeaveThemEmpty) {
     EXPECT_EQ(g_ssbsegments.count, 0);
 }
 
-TEST_F(BandFilesOnDisk, OversizedFileDropsTheLineCutByTheLimit) {
-    // A 6-byte first line puts the limit 7 bytes into a 9-byte line, where
-    // "B,1,2.25" would read as "B,1,2.2".
-    std::string text = "#xxxx\n";
-    while (text.size() <= kBandFileMaxBytes + 100) text += "B,1,2.25\n";
+TEST_F(BandFilesOnDisk, AnOversizedFileIsToldAndReadAsEmptyAndTheOthersStillRead) {
+    std::string text;
+    while (text.size() <= kBandFileMaxBytes) text += "B,1,2.25\n";
     dir.write("bands.dat", text);
-    int n = LoadBandFiles();
-    EXPECT_EQ(n, static_cast<int>((kBandFileMaxBytes - 6) / 9));
-    for (const CBandObj& b : g_bandlist) ASSERT_EQ(b.high, 2.25);
+    dir.write("ssbrtty.dat", "SSB,14.1,14.35\n");
+    EXPECT_EQ(LoadBandFiles(), 0);
+    EXPECT_TRUE(g_bandlist.empty());
+    EXPECT_EQ(g_ssbsegments.count, 1);
+    EXPECT_EQ(dir.read("bands.dat"), text);
 }
 
 TEST_F(BandFilesOnDisk, NewFilesReplaceOnlyMissingOnes) {
