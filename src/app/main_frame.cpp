@@ -874,9 +874,10 @@ plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
 // Where a panel that has no free place on the view `limit` goes at start
 // rather than past it: the place on the view that covers least of the
 // windows before it (nearest its own among equals), when that is at most a
-// quarter of the panel. It shows whole over their edge, and the frame need
-// not scroll the radio window away to show it; a panel that would cover
-// more stays where the scroll bar reaches it.
+// quarter of the panel and a twentieth of each window it covers. It shows
+// whole over their edge, and the frame need not scroll the radio window
+// away to show it; a panel that would cover more stays where the scroll
+// bar reaches it.
 // The panels the last arrangement put over others for want of a free place.
 std::vector<plat::Window*> g_covering;
 
@@ -896,11 +897,15 @@ bool LeastCovering(const plat::Rect& want, const std::vector<plat::Rect>& taken,
             const plat::Rect r{x, y, x + w, y + h};
             if (!OnView(r, limit)) continue;
             long long covered = 0;
+            bool edgeOnly = true;
             for (const plat::Rect& t : taken) {
                 const long long cw = std::min(r.right, t.right) - std::max(r.left, t.left);
                 const long long ch = std::min(r.bottom, t.bottom) - std::max(r.top, t.top);
-                if (cw > 0 && ch > 0) covered += cw * ch;
+                if (cw <= 0 || ch <= 0) continue;
+                covered += cw * ch;
+                if (cw * ch * 20 > static_cast<long long>(t.width()) * t.height()) edgeOnly = false;
             }
+            if (!edgeOnly) continue;
             const std::pair key{covered, Distance(want, x, y)};
             if (!found || key < bestKey) {
                 *out = r;
