@@ -873,11 +873,12 @@ plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
 
 // Where a panel that has no free place on the view `limit` goes at start
 // rather than past it: the place on the view that covers least of the
-// windows before it (nearest its own among equals), when that is at most a
-// quarter of the panel and a twentieth of each window it covers. It shows
-// whole over their edge, and the frame need not scroll the radio window
-// away to show it; a panel that would cover more stays where the scroll
-// bar reaches it.
+// windows before it (nearest its own among equals), when that is at most
+// half of the panel and a twentieth of each window it covers (a quarter of
+// the settings window, which takes all the room the radio window leaves
+// at start). It shows whole over their edge, and the frame need not scroll
+// the radio window away to show it; a panel that would cover more stays
+// where the scroll bar reaches it.
 // The panels the last arrangement put over others for want of a free place.
 std::vector<plat::Window*> g_covering;
 
@@ -903,7 +904,8 @@ bool LeastCovering(const plat::Rect& want, const std::vector<plat::Rect>& taken,
                 const long long ch = std::min(r.bottom, t.bottom) - std::max(r.top, t.top);
                 if (cw <= 0 || ch <= 0) continue;
                 covered += cw * ch;
-                if (cw * ch * 20 > static_cast<long long>(t.width()) * t.height()) edgeOnly = false;
+                const bool filler = g_transops && g_transops->IsWindowVisible() && t == g_transops->GetWindowRect();
+                if (cw * ch * (filler ? 4 : 20) > static_cast<long long>(t.width()) * t.height()) edgeOnly = false;
             }
             if (!edgeOnly) continue;
             const std::pair key{covered, Distance(want, x, y)};
@@ -913,7 +915,7 @@ bool LeastCovering(const plat::Rect& want, const std::vector<plat::Rect>& taken,
             }
             found = true;
         }
-    return found && bestKey.first * 4 <= static_cast<long long>(w) * h;
+    return found && bestKey.first * 2 <= static_cast<long long>(w) * h;
 }
 
 // One pass of the start-up arrangement in the view `limit`.

@@ -98,7 +98,7 @@ void ProfileFlushCache();
 // larger one reads as empty (every key gives its default) and is never
 // written over. Without a bound of its own a file may hold this much, room
 // for a settings file that other programs' sections have grown.
-constexpr std::size_t kProfileMaxBytes = 64u << 20;
+constexpr std::size_t kProfileMaxBytes = 128u << 20;
 // The bound of the file at `path` (named as the reads and writes name it).
 void SetProfileBound(const std::string& path, std::size_t bound);
 // False when the file at `path` exists but was refused (too large, no

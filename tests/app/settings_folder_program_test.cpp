@@ -343,7 +343,7 @@ TEST(SettingsFolder, AFifoAsTheSettingsOrTheTunerFileIsRefusedAndASignalStillEnd
 // fails the close.
 TEST(SettingsFolder, AFileLargerThanItsBoundIsToldAndLeftAsItIs) {
     TestDir dir;
-    for (const auto& [name, bound, status] : {std::tuple{"qarv.ini", 64 << 20, 1}, {"events.txt", 1 << 20, 0}}) {
+    for (const auto& [name, bound, status] : {std::tuple{"qarv.ini", 128 << 20, 1}, {"events.txt", 1 << 20, 0}}) {
         SCOPED_TRACE(name);
         for (const char* f : {"events.txt", "comms.txt"}) ::unlink(dir.file(f).c_str());
         dir.write("qarv.ini", kNoRadio + "[OPERATING STATUS]\nEVENT=1\n");
