@@ -879,8 +879,10 @@ plat::Rect IntoView(const plat::Rect& r, plat::Point limit) {
 // at start). It shows whole over their edge, and the frame need not scroll
 // the radio window away to show it; a panel that would cover more stays
 // where the scroll bar reaches it.
-// The panels the last arrangement put over others for want of a free place.
-std::vector<plat::Window*> g_covering;
+// The panels the last arrangement put over others for want of a free place,
+// with the place each wanted: a new view works its place out afresh from
+// that, so a view that comes back brings it back where it was.
+std::vector<std::pair<plat::Window*, plat::Rect>> g_covering;
 
 bool LeastCovering(const plat::Rect& want, const std::vector<plat::Rect>& taken, plat::Point limit, plat::Rect* out) {
     const int w = want.width(), h = want.height();
@@ -948,15 +950,13 @@ void ArrangeIn(plat::Point limit) {
         plat::Rect r = PlaceAmong(w, taken, limit);
         plat::Rect over;
         const bool covering = w != g_transops && !OnView(r, limit) && LeastCovering(r, taken, limit, &over);
+        if (covering) g_covering.emplace_back(w, r);
         if (covering) r = over;
         if (!(r == before)) {
             w->MoveWindow(r);
             KeepCwPlace(w, r);
         }
-        if (covering) {
-            w->BringWindowToTop();
-            g_covering.push_back(w);
-        }
+        if (covering) w->BringWindowToTop();
         taken.push_back(r);
     }
 }
@@ -1056,32 +1056,35 @@ void SettlePanelPlaces() {
         g_settling = false;
         return ArrangeEmbeddedPanels();
     }
+    // One that lies over others for want of room takes the least it can
+    // cover in the new view again, from the place it wanted; where it finds
+    // none it stays, for the view that comes back to bring it back.
+    std::vector<plat::Window*> covering;
+    for (const auto& [w, want] : g_covering) {
+        if (!w->IsWindowVisible() || w->DraggedByOperator()) continue;
+        covering.push_back(w);
+        if (OnView(w->GetWindowRect(), limit)) continue;
+        std::vector<plat::Rect> taken;
+        for (plat::Window* o : EmbeddedPanels())
+            if (o != w && o->IsWindowVisible()) taken.push_back(o->GetWindowRect());
+        if (plat::Rect r; LeastCovering(want, taken, limit, &r) && !(r == w->GetWindowRect())) {
+            w->MoveWindow(r);
+            KeepCwPlace(w, r);
+        }
+    }
     std::vector<plat::Window*> pushed;
     for (plat::Window* w : EmbeddedPanels()) {
         const plat::Rect r = w->GetWindowRect();
         if (w != g_radiowindow && w->IsWindowVisible() && !w->DraggedByOperator() && OnView(r, g_arrangedview) &&
-            !OnView(r, limit))
+            !OnView(r, limit) && std::find(covering.begin(), covering.end(), w) == covering.end())
             pushed.push_back(w);
     }
     g_arrangedview = limit;
     if (pushed.empty()) return;
     // The view changes only with what moves on it.
     plat::Point now = limit;
-    for (plat::Window* w : pushed) {
-        // One that lay over others for want of room takes the least it can
-        // cover in the new view again.
-        if (std::find(g_covering.begin(), g_covering.end(), w) != g_covering.end()) {
-            std::vector<plat::Rect> taken;
-            for (plat::Window* o : EmbeddedPanels())
-                if (o != w && o->IsWindowVisible()) taken.push_back(o->GetWindowRect());
-            if (plat::Rect r; LeastCovering(w->GetWindowRect(), taken, now, &r)) {
-                w->MoveWindow(r);
-                KeepCwPlace(w, r);
-                continue;
-            }
-        }
+    for (plat::Window* w : pushed)
         if (PlacePanel(w, now)) now = ClientLimits();
-    }
     ScrollToOffView(now);
 }
 
