@@ -138,17 +138,25 @@ TEST(X11Keys, SpaceAndEndOnTheVfoDigitsKeyAndUnkeyAsOnTheFrame) {
     EXPECT_EQ(st.TraceCount("key up 55"), digitUps);  // the box kept the digit's release too
 }
 
-// Space held while another program takes the keyboard (which gets the
-// release) is let go as the focus leaves; a box of the program's own
-// taking the keyboard keeps it keyed.
-TEST(X11Keys, AHeldSpaceLetsGoWhenAnotherProgramTakesTheKeyboard) {
+// Where the keyboard goes. "Call" (the control bar's third button, right
+// below the menu) gives the lookup's edit the keyboard: the call typed next
+// is looked up, and no key reaches the frequency keypad. Space held while
+// another program takes the keyboard (which gets the release) is let go as
+// the focus leaves; a box of the program's own taking it keeps it keyed.
+TEST(X11Keys, CallTakesTheKeyboardAndAHeldSpaceLetsGoWhenAnotherProgramTakesIt) {
     for (const bool wm : {true, false}) {
         SCOPED_TRACE(wm ? "openbox" : "no window manager");
-        xtest::XStation st("", wm);
+        xtest::XStation st(std::string("[PREFERENCE]\nHAMCALL LIBRARY=") + QARV_HAMCAL_STANDIN + "\n", wm);
         ASSERT_TRUE(st.x.ok()) << st.x.why();
         ASSERT_TRUE(st.Start());
-        const std::string focus = wm ? "xdotool windowactivate --sync " : "xdotool windowfocus --sync ";
         int x = 0, y = 0;
+        ASSERT_TRUE(st.x.ClientOrigin(st.frame.id, &x, &y));
+        st.x.Click(x + 187, y + 38);
+        st.x.Key("--delay 40 shift+k 1 shift+x shift+x Return");
+        EXPECT_TRUE(WaitUntil([&] { return st.dir.read("hamcal_calls.txt") == "K1XX\n"; }, 5000));
+        EXPECT_EQ(st.TraceCount("nChar"), 0);
+
+        const std::string focus = wm ? "xdotool windowactivate --sync " : "xdotool windowfocus --sync ";
         ASSERT_TRUE(st.ControlCentre(101, &x, &y));
         st.x.Click(x, y);
         const std::size_t from = st.radio.frames().size();
@@ -177,23 +185,3 @@ TEST(X11Keys, AHeldSpaceLetsGoWhenAnotherProgramTakesTheKeyboard) {
         st.x.Run("kill " + pid);
     }
 }
-
-namespace {
-// "Call" (the control bar's third button, right below the menu) gives the
-// lookup's edit the keyboard: the call typed next is looked up, and no key
-// reaches the frequency keypad.
-void CallTakesTheKeyboard(bool windowManager) {
-    xtest::XStation st(std::string("[PREFERENCE]\nHAMCALL LIBRARY=") + QARV_HAMCAL_STANDIN + "\n", windowManager);
-    ASSERT_TRUE(st.x.ok()) << "no X server: " << st.x.why();
-    ASSERT_TRUE(st.Start());
-    int ox = 0, oy = 0;
-    ASSERT_TRUE(st.x.ClientOrigin(st.frame.id, &ox, &oy));
-    st.x.Click(ox + 187, oy + 38);
-    st.x.Key("--delay 40 shift+k 1 shift+x shift+x Return");
-    EXPECT_TRUE(WaitUntil([&] { return st.dir.read("hamcal_calls.txt") == "K1XX\n"; }, 5000));
-    EXPECT_EQ(st.TraceCount("nChar"), 0);
-}
-}  // namespace
-
-TEST(X11Keys, CallTakesTheKeyboardUnderAWindowManager) { CallTakesTheKeyboard(true); }
-TEST(X11Keys, CallTakesTheKeyboardWithoutAWindowManager) { CallTakesTheKeyboard(false); }
